@@ -1,0 +1,153 @@
+#include "cli/cli.h"
+
+#include "core/paths.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace jm::cli {
+
+namespace {
+QList<Command> &registry()
+{
+    static QList<Command> list;
+    return list;
+}
+
+void writeRaw(FILE *stream, const QByteArray &bytes)
+{
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+} // namespace
+
+Registrar::Registrar(const char *name, const char *summary, const char *usage, Handler handler)
+{
+    registry().append(Command{name, summary, usage, handler});
+}
+
+const QList<Command> &commands()
+{
+    return registry();
+}
+
+void Context::out(const QString &line) const
+{
+    writeRaw(stdout, line.toUtf8() + '\n');
+}
+
+void Context::write(const QString &text) const
+{
+    writeRaw(stdout, text.toUtf8());
+}
+
+void Context::writeBytes(const QByteArray &bytes) const
+{
+    writeRaw(stdout, bytes);
+}
+
+void Context::printJson(const QJsonValue &value) const
+{
+    QByteArray bytes;
+    if (value.isObject())
+        bytes = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    else if (value.isArray())
+        bytes = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    else
+        bytes = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+    writeRaw(stdout, bytes + '\n');
+}
+
+int Context::usageError(const QString &message) const
+{
+    writeRaw(stderr, (QStringLiteral("jiaming-cli %1: ").arg(command) + message).toUtf8() + '\n');
+    return 2;
+}
+
+int Context::failure(const QString &message) const
+{
+    writeRaw(stderr, message.toUtf8() + '\n');
+    return 1;
+}
+
+bool Context::takeFlag(const QString &flag)
+{
+    return args.removeAll(flag) > 0;
+}
+
+QString Context::takeOption(const QString &name, const QString &def, bool *missingValue)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return def;
+    if (at + 1 >= args.size()) {
+        args.removeAt(at);
+        if (missingValue)
+            *missingValue = true;
+        return def;
+    }
+    const QString value = args.at(at + 1);
+    args.remove(at, 2);
+    return value;
+}
+
+} // namespace jm::cli
+
+using namespace jm::cli;
+
+static void printOverview()
+{
+    QString text = QStringLiteral("usage: jiaming-cli COMMAND [ARGS] [--json] [--help]\n\ncommands:\n");
+    QList<Command> sorted = commands();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command &a, const Command &b) { return qstrcmp(a.name, b.name) < 0; });
+    for (const Command &c : sorted)
+        text += QStringLiteral("  %1%2\n").arg(QString::fromUtf8(c.name).leftJustified(12), QString::fromUtf8(c.summary));
+    fputs(text.toUtf8().constData(), stdout);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("jiaming-cli"));
+    QStringList args = app.arguments().mid(1);
+
+    if (args.isEmpty()) {
+        printOverview();
+        return 2;
+    }
+    if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
+        args.first() == QLatin1String("help")) {
+        printOverview();
+        return 0;
+    }
+
+    const QString name = args.takeFirst();
+    const auto &list = commands();
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const Command &c) { return name == QLatin1String(c.name); });
+    Context ctx;
+    ctx.command = name;
+    if (it == list.end()) {
+        fprintf(stderr, "jiaming-cli: unknown command '%s' (see jiaming-cli --help)\n",
+                name.toUtf8().constData());
+        return 2;
+    }
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        fputs(it->usage, stdout);
+        if (!QByteArray(it->usage).endsWith('\n'))
+            fputc('\n', stdout);
+        return 0;
+    }
+    ctx.json = args.removeAll(QStringLiteral("--json")) > 0;
+    ctx.args = args;
+    jm::initPaths();
+    const int rc = it->handler(ctx);
+    fflush(stdout);
+    return rc;
+}

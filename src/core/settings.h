@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace jm {
+
+inline constexpr char16_t kSettingsSection[] = u"嘉名起名软件";
+inline constexpr int kMaxSettingBytes = 10240;
+
+// The value stored under key in the settings file (section "嘉名起名软件"), or def when the key is
+// missing. Values longer than kMaxSettingBytes (GBK bytes) are cut to that length.
+QString ReadSetting(const QString &key, const QString &def = QString());
+
+// Stores value under key; the file is replaced atomically. Returns false when it could not be
+// written (callers may ignore it: the program goes on with its defaults).
+bool WriteSetting(const QString &key, const QString &value);
+
+// A stored combo index: def when the key is missing, 0 when the stored text is not a number.
+int ReadIndex(const QString &key, int def);
+bool WriteIndex(const QString &key, int index);
+
+// The same operations on any INI file; ReadSetting/WriteSetting use SettingsFile().
+QString readIniValue(const QString &file, const QString &section, const QString &key,
+                     const QString &def);
+bool writeIniValue(const QString &file, const QString &section, const QString &key,
+                   const QString &value);
+
+// The keys the main window keeps, with what they hold and their default on a first start.
+struct SettingKeyInfo {
+    QString key;
+    QString meaning;
+    QString defaultValue;
+};
+QList<SettingKeyInfo> KnownSettingKeys(QDate today = QDate::currentDate());
+
+// The first-start default of a known key (empty for unknown keys).
+QString SettingDefault(const QString &key, QDate today = QDate::currentDate());
+
+} // namespace jm

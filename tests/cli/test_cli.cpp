@@ -1,0 +1,88 @@
+// Runs jiaming-cli as a user would and checks its output and exit codes.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCli : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+
+    struct Run {
+        int code;
+        QString out;
+        QString err;
+    };
+    Run cli(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NORVEX_HOME"), home_.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(JM_CLI_PATH), args);
+        p.waitForFinished(30000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+private slots:
+    void paths()
+    {
+        const Run r = cli({QStringLiteral("paths")});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(0), QStringLiteral("DataDir\t") + home_.path() + QLatin1Char('/'));
+        QCOMPARE(lines.at(2), QStringLiteral("SettingsFile\t") + home_.path() + QStringLiteral("/Norvexsoft.p"));
+        QVERIFY(lines.at(3).startsWith(QStringLiteral("tempDir\t")));
+
+        const Run j = cli({QStringLiteral("paths"), QStringLiteral("--json")});
+        QCOMPARE(j.code, 0);
+        const QJsonObject o = QJsonDocument::fromJson(j.out.toUtf8()).object();
+        QCOMPARE(o.value(QStringLiteral("WorkDir")).toString(), home_.path() + QStringLiteral("/嘉名起名软件/"));
+    }
+
+    void settingsGetSet()
+    {
+        QCOMPARE(cli({"settings", "get", "组合框2.现行选中项"}).out, QStringLiteral("68\n"));
+        QCOMPARE(cli({"settings", "get", "没有这个键", "缺省"}).out, QStringLiteral("缺省\n"));
+        QCOMPARE(cli({"settings", "set", "编辑框1.内容", "欧阳"}).code, 0);
+        QCOMPARE(cli({"settings", "get", "编辑框1.内容"}).out, QStringLiteral("欧阳\n"));
+        const Run j = cli({"settings", "get", "编辑框1.内容", "--json"});
+        QCOMPARE(QJsonDocument::fromJson(j.out.toUtf8()).object().value("value").toString(), QStringLiteral("欧阳"));
+    }
+
+    void badUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::newRow("no command") << QStringList{} << 2;
+        QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2;
+        QTest::newRow("settings without action") << QStringList{"settings"} << 2;
+        QTest::newRow("settings get without key") << QStringList{"settings", "get"} << 2;
+        QTest::newRow("settings set without value") << QStringList{"settings", "set", "k"} << 2;
+        QTest::newRow("settings bad key") << QStringList{"settings", "set", "a=b", "v"} << 2;
+        QTest::newRow("paths with argument") << QStringList{"paths", "x"} << 2;
+    }
+    void badUsage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        const Run r = cli(args);
+        QCOMPARE(r.code, code);
+        QVERIFY(!r.err.trimmed().isEmpty() || !r.out.isEmpty());
+        QVERIFY(r.err.trimmed().count(QLatin1Char('\n')) == 0);
+    }
+
+    void help()
+    {
+        const Run r = cli({"settings", "--help"});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains(QStringLiteral("settings get KEY")));
+        const Run all = cli({"--help"});
+        QCOMPARE(all.code, 0);
+        QVERIFY(all.out.contains(QStringLiteral("paths")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "test_cli.moc"
