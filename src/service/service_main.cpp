@@ -1,10 +1,9 @@
 #include "core/paths.h"
+#include "service/content_service.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
-#include <QHttpServer>
-#include <QHttpServerResponse>
 
 #include <cstdio>
 
@@ -14,34 +13,43 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("jiaming-service"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("嘉名 content service"));
+    parser.setApplicationDescription(QStringLiteral("The content service of 嘉名: the pages and data the program fetches."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("host"), QStringLiteral("Address to bind (default 127.0.0.1)."),
+    parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
                       QStringLiteral("host"), QStringLiteral("127.0.0.1")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port; 0 picks a free one."),
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port; 0 picks a free one and prints it."),
                       QStringLiteral("port"), QStringLiteral("0")});
-    parser.process(app);
+    if (!parser.parse(app.arguments())) {
+        fprintf(stderr, "jiaming-service: %s\n", parser.errorText().toUtf8().constData());
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (!parser.positionalArguments().isEmpty()) {
+        fprintf(stderr, "jiaming-service: unexpected argument '%s'\n",
+                parser.positionalArguments().first().toUtf8().constData());
+        return 2;
+    }
 
     QHostAddress host;
     if (!host.setAddress(parser.value(QStringLiteral("host")))) {
-        fprintf(stderr, "jiaming-service: bad host address\n");
+        fprintf(stderr, "jiaming-service: '%s' is not an IP address\n",
+                parser.value(QStringLiteral("host")).toUtf8().constData());
         return 2;
     }
     bool ok = false;
     const uint port = parser.value(QStringLiteral("port")).toUInt(&ok);
     if (!ok || port > 65535) {
-        fprintf(stderr, "jiaming-service: bad port\n");
+        fprintf(stderr, "jiaming-service: the port must be a number from 0 to 65535\n");
         return 2;
     }
     jm::initPaths();
 
-    QHttpServer server;
-    server.route(QStringLiteral("/"), [] {
-        return QHttpServerResponse(QByteArray("text/html; charset=gb2312"), QByteArray("<html></html>"));
-    });
-    const quint16 bound = server.listen(host, quint16(port));
+    jm::ContentService service;
+    jm::registerAllPages(service);
+    const quint16 bound = service.start(host, quint16(port));
     if (bound == 0) {
-        fprintf(stderr, "jiaming-service: cannot listen on %s:%u\n",
+        fprintf(stderr, "jiaming-service: cannot listen on %s port %u\n",
                 host.toString().toUtf8().constData(), port);
         return 1;
     }

@@ -1,0 +1,56 @@
+#include "service/pages.h"
+
+#include "core/resources.h"
+#include "core/text.h"
+
+namespace jm {
+
+// Turns our plain-text articles ("## " headings, blank-line paragraphs) into HTML.
+static QString articleHtml(const QString &text)
+{
+    QString html;
+    QString para;
+    auto flush = [&] {
+        if (!para.isEmpty())
+            html += QStringLiteral("<p>%1</p>\n").arg(para);
+        para.clear();
+    };
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1String("# ")) && !line.startsWith(QLatin1String("## "))) {
+            flush();
+            html += QStringLiteral("<h1>%1</h1>\n").arg(htmlEscape(line.mid(2)));
+        } else if (line.startsWith(QLatin1String("## "))) {
+            flush();
+            html += QStringLiteral("<h2>%1</h2>\n").arg(htmlEscape(line.mid(3)));
+        } else if (line.isEmpty()) {
+            flush();
+        } else {
+            if (!para.isEmpty())
+                para += QStringLiteral("<br>");
+            para += htmlEscape(line);
+        }
+    }
+    flush();
+    return html;
+}
+
+static ServiceReply articlePage(const QString &title, const QString &resource)
+{
+    const QString text = readResourceText(resource);
+    if (text.isEmpty())
+        return ServiceReply::notFound();
+    return ServiceReply::html(sitePage(title, articleHtml(text)));
+}
+
+void registerSitePages(ContentService &service)
+{
+    service.addRoute(QStringLiteral("/softqq.htm"), [](const ServiceRequest &) {
+        return articlePage(QStringLiteral("客服中心"), QStringLiteral(":/service/support.txt"));
+    });
+    service.addRoute(QStringLiteral("/Y20120128/gzzs/bfqm.htm"), [](const ServiceRequest &) {
+        return articlePage(QStringLiteral("按辈份取名的知识"), QStringLiteral(":/service/bfqm.txt"));
+    });
+}
+
+} // namespace jm

@@ -1,0 +1,146 @@
+// The content service: request parsing, routing, replies on the wire.
+#include "core/gbk.h"
+#include "fortune/http_client.h"
+#include "service/content_service.h"
+#include "service/service_bases.h"
+
+#include <QNetworkInterface>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace jm;
+
+class TestService : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+    ContentService service_;
+    quint16 port_ = 0;
+
+    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
+
+    // Sends raw bytes and returns the raw response (the service runs on this thread, so wait in an
+    // event loop, not with the blocking socket calls).
+    QByteArray raw(const QByteArray &request)
+    {
+        QTcpSocket s;
+        QByteArray out;
+        QEventLoop loop;
+        connect(&s, &QTcpSocket::connected, [&] { s.write(request); });
+        connect(&s, &QTcpSocket::readyRead, [&] { out += s.readAll(); });
+        connect(&s, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+        connect(&s, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        s.connectToHost(QHostAddress::LocalHost, port_);
+        loop.exec();
+        out += s.readAll();
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("NORVEX_HOME", home_.path().toUtf8());
+        registerAllPages(service_);
+        service_.addRoute(QStringLiteral("/echo"), [](const ServiceRequest &r) {
+            return ServiceReply::html(QStringLiteral("%1|%2|%3").arg(QString::fromLatin1(r.method), r.path, r.value(QStringLiteral("k"))));
+        });
+        port_ = service_.start();
+        QVERIFY(port_ != 0);
+    }
+
+    void parseRequests_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("k");
+        QTest::newRow("gbk query") << QByteArray("/today/index.asp?k=9%D4%C210%C8%D5") << "/today/index.asp" << "9月10日";
+        QTest::newRow("utf-8 query") << QByteArray("/a?k=%E4%BD%A0") << "/a" << "你";
+        QTest::newRow("plus is space") << QByteArray("/a?k=a+b") << "/a" << "a b";
+        QTest::newRow("first value wins") << QByteArray("/a?k=1&k=2") << "/a" << "1";
+        QTest::newRow("gbk path") << QByteArray("/page3/%D5%C5.htm") << "/page3/张.htm" << "";
+    }
+    void parseRequests()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, path);
+        QFETCH(QString, k);
+        const auto parsed = ContentService::parse("GET", target, {}, {});
+        QVERIFY(std::holds_alternative<ServiceRequest>(parsed));
+        const auto &r = std::get<ServiceRequest>(parsed);
+        QCOMPARE(r.path, path);
+        QCOMPARE(r.value(QStringLiteral("k")), k);
+    }
+
+    void badRequests_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("broken escape in query") << QByteArray("/a?k=%G1") << QByteArray();
+        QTest::newRow("truncated escape") << QByteArray("/a?k=%4") << QByteArray();
+        QTest::newRow("broken escape in path") << QByteArray("/a%zz") << QByteArray();
+        QTest::newRow("broken escape in form") << QByteArray("/a") << QByteArray("k=%");
+        QTest::newRow("body over 64 KiB") << QByteArray("/a") << QByteArray(kMaxRequestBody + 1, 'x');
+    }
+    void badRequests()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, body);
+        const auto parsed = ContentService::parse("POST", target, "application/x-www-form-urlencoded", body);
+        QVERIFY(std::holds_alternative<ServiceReply>(parsed));
+        QCOMPARE(std::get<ServiceReply>(parsed).status, 400);
+    }
+
+    void overTheWire()
+    {
+        // Through the program's own client: GBK query, form post, 404.
+        QCOMPARE(fromGbk(HttpGet(url(QStringLiteral("/echo?k=刘")))), QStringLiteral("GET|/echo|刘"));
+        QCOMPARE(fromGbk(HttpPost(url(QStringLiteral("/echo")), {}, QStringLiteral("k=江海"))), QStringLiteral("POST|/echo|江海"));
+        const QByteArray missing = raw("GET /no/such/page HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        QVERIFY(missing.startsWith("HTTP/1.1 404"));
+        QVERIFY(missing.toLower().contains("content-type: text/html; charset=gb2312"));
+
+        const QByteArray big = raw("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                   "Content-Length: 70000\r\nConnection: close\r\n\r\n" + QByteArray(70000, 'a'));
+        QVERIFY2(big.startsWith("HTTP/1.1 400"), big.left(40).constData());
+        const QByteArray broken = raw("GET /echo?k=%ZZ HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        QVERIFY2(broken.startsWith("HTTP/1.1 400"), broken.left(40).constData());
+        // Still serving afterwards.
+        QCOMPARE(fromGbk(HttpGet(url(QStringLiteral("/echo?k=1")))), QStringLiteral("GET|/echo|1"));
+    }
+
+    void pathsNeverReachTheFileSystem()
+    {
+        for (const char *target : {"/../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/html3/../../etc/passwd"}) {
+            const QByteArray r = raw(QByteArray("GET ") + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+            QVERIFY2(!r.contains("root:"), target);
+        }
+    }
+
+    void bindsLoopbackOnly()
+    {
+        // Reachable on 127.0.0.1, not on any other address of this machine.
+        for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+            if (a.isLoopback() || a.protocol() != QAbstractSocket::IPv4Protocol)
+                continue;
+            QTcpSocket s;
+            s.connectToHost(a, port_);
+            QVERIFY2(!s.waitForConnected(1000), qPrintable(a.toString()));
+        }
+    }
+
+    void embeddedServiceServesTheBases()
+    {
+        const QString base = EmbeddedServiceBase();
+        QVERIFY(base.startsWith(QStringLiteral("http://127.0.0.1:")));
+        QCOMPARE(SiteBase(), base);
+        QCOMPARE(AnalysisServiceBase(), base);
+        QCOMPARE(SiteFolder(), base + QStringLiteral("/Y20120128"));
+        const QByteArray page = HttpGet(base + QStringLiteral("/no-such-page"));
+        QVERIFY(fromGbk(page).contains(QStringLiteral("页面不存在")));
+        StopEmbeddedService();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestService)
+#include "test_service.moc"
