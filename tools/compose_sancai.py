@@ -466,8 +466,8 @@ DOWN_GENERAL = {
     "ke_out": "人{r}克地{d}，能掌局面而略显强势",
     "ke_in": "地{d}克人{r}，根基易受冲击，变数较多",
 }
-# Why a triple without an adverse neighbour relation is still graded 凶, or
-# why one with an adverse relation is still 吉: added to 总论.
+# Why a triple without an adverse neighbour relation is still graded 凶 or 平,
+# or why one with an adverse relation is still 吉: added to 总论.
 GENERAL_REASON = {
     "土金水": "可惜天土与地水相克，首尾失和，人金夹在其中两头为难。",
     "金水木": "然而人水上承下泄，难以自守，天金与地木又相克。",
@@ -483,6 +483,12 @@ GENERAL_REASON = {
     "水水水": "然而三水汇流，气偏一方，漂泊难定。",
     "金金土": "好在根基厚实，足以化刚为稳。",
     "火火木": "好在后劲充足，足以化急为进。",
+    "土火火": "唯火势偏旺，易急易躁。",
+    "金土火": "唯天金与地火相克，上下偶有不谐。",
+    "水木火": "唯天水克地火，上下稍有冲突。",
+    "木火火": "唯火势过旺，容易急躁冒进。",
+    "木水水": "唯水势偏盛，心性易变。",
+    "水金金": "唯两金同气，稍嫌刚硬。",
 }
 
 CLOSE_GENERAL = {
@@ -520,7 +526,7 @@ DOWN_CHARACTER = {
 CLOSE_CHARACTER = {
     "吉": ["{flaw}，稍加留意即可。", "{flaw}，瑕不掩瑜。"],
     "平": ["{flaw}，宜在成长中多加引导。"],
-    "凶": ["{flaw}，宜从小培养平和的心态。", "{flaw}，家人宜耐心引导，教其遇事先静后动。"],
+    "凶": ["{flaw}，宜从小培养平和的心态。", "{flaw}，家人宜耐心引导，扬长避短。"],
 }
 
 DOWN_WILL = {
@@ -571,13 +577,13 @@ UP_FAMILY = {
     "same": "与父母观念相近",
     "clash": "与父母都性格要强，偶有争执",
     "ke_in": "长辈管教较严，自小约束较多",
-    "ke_out": "与长辈观念不同，易有代沟",
+    "ke_out": "与父母想法常不一致",
 }
 # 天格 and 地格 stand for the grandparents and the grandchildren.
 ENDS_FAMILY = {
     "gen": "祖孙两代亲厚",
     "same": "祖孙两代脾性相似",
-    "ke": "祖孙两代观念差异较大",
+    "ke": "祖孙两代也各有主张",
 }
 DOWN_FAMILY = {
     "gen_in": "家庭温暖，家人是坚实的依靠",
@@ -623,10 +629,10 @@ DOWN_CHILDREN = {
 UP_CHILDREN = {
     "gen_in": "教养承袭长辈的温厚家风",
     "gen_out": "以身作则，言传身教",
-    "same": "教子之道与祖辈相近",
+    "same": "做法与祖辈一脉相承",
     "clash": "教育观念易与长辈分歧",
     "ke_in": "自己幼时受管束多，更懂得体谅孩子",
-    "ke_out": "教育有主见，不拘旧法",
+    "ke_out": "有自己的主张，不拘旧法",
 }
 CLOSE_CHILDREN = {
     "吉": ["晚辈成才可期。"],
