@@ -28,6 +28,7 @@ QString sitePage(const QString &title, const QString &bodyHtml)
 void registerAllPages(ContentService &service)
 {
     registerSitePages(service);
+    registerDictionaryPages(service, DictionaryExtras{});
 }
 
 } // namespace jm

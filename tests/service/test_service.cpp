@@ -109,6 +109,34 @@ private slots:
         QCOMPARE(fromGbk(HttpGet(url(QStringLiteral("/echo?k=1")))), QStringLiteral("GET|/echo|1"));
     }
 
+    void dictionaryPages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("contains");
+        QTest::newRow("character page") << "/Y20120128/html3/4615.html" << 200
+                                        << QStringList{"“张”字的解释", "zhāng", "張", "弓", "一级字"};
+        QTest::newRow("pinyin index") << "/Y20120128/html2/" << 200 << QStringList{"按拼音查字", "zhong.htm"};
+        QTest::newRow("syllable with ü") << "/Y20120128/html2/lv.htm" << 200 << QStringList{"读音 lü 的字", "绿"};
+        QTest::newRow("radical index") << "/Y20120128/html/" << 200 << QStringList{"按部首查字", "/html/57.htm"};
+        QTest::newRow("radical page") << "/Y20120128/html/57.htm" << 200 << QStringList{"部首“弓”", "张"};
+        QTest::newRow("unknown character page") << "/Y20120128/html3/0.html" << 404 << QStringList{};
+        QTest::newRow("unknown radical") << "/Y20120128/html/999.htm" << 404 << QStringList{};
+    }
+    void dictionaryPages()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QStringList, contains);
+        const auto parsed = ContentService::parse("GET", path.toUtf8(), {}, {});
+        const ServiceReply reply = service_.dispatch(std::get<ServiceRequest>(parsed));
+        QCOMPARE(reply.status, status);
+        QCOMPARE(reply.contentType, QByteArray("text/html; charset=gb2312"));
+        const QString page = fromGbk(reply.body);
+        for (const QString &text : contains)
+            QVERIFY2(page.contains(text), qPrintable(text));
+    }
+
     void pathsNeverReachTheFileSystem()
     {
         for (const char *target : {"/../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/html3/../../etc/passwd"}) {

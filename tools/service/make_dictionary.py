@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Makes the data behind the dictionary pages of the content service.
+
+  data/service/dictionary.txt   one line per character that has a page (the characters of
+                                data/engine/char_pages.txt, in that order):
+      char|page|readings|radical|radical number|residual strokes|total strokes|level|traditional|simplified|definition
+    readings      every Mandarin reading with tone marks, comma-separated, most common first:
+                  kTGHZ2013 (the 2013 standard dictionary) first, then kXHC1983, kHanyuPinyin,
+                  kMandarin, each reading once
+    radical       the Kangxi radical as its unified ideograph (CJKRadicals.txt), from kRSKangXi
+                  (kRSUnicode when the character has no Kangxi placement)
+    total strokes kTotalStrokes (first value: the mainland count)
+    level         1, 2 or 3 in the 2013 list of standard characters (kTGH serial: <= 3500 level 1,
+                  <= 6500 level 2, else 3), 0 when not listed
+    traditional / simplified   kTraditionalVariant / kSimplifiedVariant forms other than the character
+                  itself, without separators
+    definition    kDefinition (English), '|' replaced by '/'
+
+Source: Unihan 15.0.0 in Debian's unicode-data (/usr/share/unicode). Run:
+  python3 tools/service/make_dictionary.py
+"""
+
+import bz2
+import os
+import re
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+UNIHAN_DIR = os.environ.get("UNIHAN_DIR", "/usr/share/unicode")
+FIELDS = {"kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin", "kRSKangXi", "kRSUnicode",
+          "kTotalStrokes", "kTGH", "kTraditionalVariant", "kSimplifiedVariant", "kDefinition"}
+
+
+def load_unihan():
+    data = {}
+    for name in os.listdir(UNIHAN_DIR):
+        if not (name.startswith("Unihan_") and name.endswith(".txt.bz2")):
+            continue
+        with bz2.open(os.path.join(UNIHAN_DIR, name), "rt", encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("#") or not line.strip():
+                    continue
+                cp, field, value = line.rstrip("\n").split("\t", 2)
+                if field in FIELDS:
+                    data.setdefault(chr(int(cp[2:], 16)), {})[field] = value
+    return data
+
+
+def load_radicals():
+    radicals = {}
+    with open(os.path.join(UNIHAN_DIR, "CJKRadicals.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            num, _radical, unified = [x.strip() for x in line.split(";")]
+            if not num.endswith("'"):
+                radicals[int(num)] = chr(int(unified, 16))
+    return radicals
+
+
+def readings(fields):
+    seen = []
+    for key in ("kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin"):
+        value = fields.get(key, "")
+        for token in value.split():
+            for reading in token.split(":")[-1].split(","):
+                if reading and reading not in seen:
+                    seen.append(reading)
+    return ",".join(seen)
+
+
+def variants(fields, key, ch):
+    out = []
+    for token in fields.get(key, "").split():
+        v = chr(int(token.split("<")[0][2:], 16))
+        if v != ch and v not in out:
+            out.append(v)
+    return "".join(out)
+
+
+def main():
+    unihan = load_unihan()
+    radicals = load_radicals()
+    out = []
+    with open(os.path.join(ROOT, "data", "engine", "char_pages.txt"), encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            ch, page = line.split("|", 1)
+            fields = unihan.get(ch, {})
+            if ch == "〇":  # not a Unihan ideograph; the standard dictionaries list it under 乙
+                fields = {"kMandarin": "líng", "kRSUnicode": "5.0", "kTotalStrokes": "1",
+                          "kDefinition": "zero"}
+            rs = (fields.get("kRSKangXi") or fields.get("kRSUnicode") or "").split()
+            radical_no, residual = "", ""
+            if rs:
+                m = re.match(r"(\d+)'*\.(-?\d+)", rs[0])
+                if m:
+                    radical_no, residual = m.group(1), m.group(2)
+            radical = radicals.get(int(radical_no), "") if radical_no else ""
+            total = fields.get("kTotalStrokes", "").split()[0] if fields.get("kTotalStrokes") else ""
+            level = 0
+            if "kTGH" in fields:
+                serial = int(fields["kTGH"].split()[0].split(":")[1])
+                level = 1 if serial <= 3500 else 2 if serial <= 6500 else 3
+            definition = fields.get("kDefinition", "").replace("|", "/")
+            out.append("|".join([ch, page, readings(fields), radical, radical_no, residual, total,
+                                 str(level), variants(fields, "kTraditionalVariant", ch),
+                                 variants(fields, "kSimplifiedVariant", ch), definition]))
+    path = os.path.join(ROOT, "data", "service", "dictionary.txt")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(out) + "\n")
+    print(f"{len(out)} characters written to {os.path.relpath(path, ROOT)}")
+
+
+if __name__ == "__main__":
+    main()
