@@ -23,5 +23,6 @@ struct DictionaryExtras {
 // Each group of pages registers its routes.
 void registerSitePages(ContentService &service);
 void registerDictionaryPages(ContentService &service, const DictionaryExtras &extras);
+void registerHistoryPages(ContentService &service);
 
 } // namespace jm

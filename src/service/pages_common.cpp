@@ -29,6 +29,7 @@ void registerAllPages(ContentService &service)
 {
     registerSitePages(service);
     registerDictionaryPages(service, DictionaryExtras{});
+    registerHistoryPages(service);
 }
 
 } // namespace jm
