@@ -1,7 +1,7 @@
 // Generates the calendar tables compiled into the program:
 //
 //   data/calendar/solar_terms.txt   the 24 solar terms of 1899-2101, Beijing time (fixed UTC+8)
-//   data/calendar/lunar_months.txt  the first day of every lunar month from 1900-01-31 on, with its
+//   data/calendar/lunar_months.txt  the first day of every lunar month from 1900-01-01 on, with its
 //                                   lunar year, month number and leap mark
 //
 // Run:  cd tools/calendar && npm ci && node generate.mjs
@@ -66,7 +66,7 @@ export const TERM_NAMES = ['小寒', '大寒', '立春', '雨水', '惊蛰', '�
 
 const FIRST_TERM_YEAR = 1899;
 const LAST_TERM_YEAR = 2101;
-const FIRST_MONTH_START = '1900-01-31';
+const FIRST_MONTH_START = '1900-01-01'; // lunar 1899 month 12 begins that day
 // Tolerances of the cross-check against astronomy-engine (measured maxima: 56 s and 8.1 s).
 const TERM_TOLERANCE_S = 75;
 const NEW_MOON_TOLERANCE_S = 15;
@@ -343,18 +343,23 @@ function buildMonths(terms, moons) {
   }
 
   const first = dayNumber(Date.parse(`${FIRST_MONTH_START}T00:00:00Z`));
-  const lines = [];
-  let lunarYear = 0;
+  const rows = [];
   for (let i = 0; i < moonDays.length; ++i) {
     if (moonDays[i] < first) continue;
     const m = numbered.get(i);
     if (!m) break;
-    const start = dateText(moonDays[i] * 86400000);
-    if (m.number === 1 && !m.leap) lunarYear = Number(start.slice(0, 4));
-    if (lunarYear === 0) throw new Error(`${FIRST_MONTH_START} is not the first day of month 1`);
-    lines.push(`${start} ${lunarYear} ${m.leap ? '闰' : ''}${m.number}`);
+    rows.push({ start: dateText(moonDays[i] * 86400000), ...m });
     // Stop after the first day of lunar year 2101, which closes lunar year 2100.
-    if (lunarYear === 2101) break;
+    if (m.number === 1 && !m.leap && rows[rows.length - 1].start.startsWith('2101')) break;
+  }
+  if (rows[0].start !== FIRST_MONTH_START) throw new Error(`no month begins on ${FIRST_MONTH_START}`);
+  // Months before the first month 1 belong to the lunar year before it.
+  const firstNewYear = rows.find((r) => r.number === 1 && !r.leap);
+  let lunarYear = Number(firstNewYear.start.slice(0, 4)) - 1;
+  const lines = [];
+  for (const r of rows) {
+    if (r.number === 1 && !r.leap) lunarYear = Number(r.start.slice(0, 4));
+    lines.push(`${r.start} ${lunarYear} ${r.leap ? '闰' : ''}${r.number}`);
   }
   return lines;
 }
@@ -388,7 +393,7 @@ function main() {
     '# 时刻取不早于天文时刻的第一个整秒。由 tools/calendar/generate.mjs 生成，请勿手改。',
     ...termLines, ''].join('\n'));
   writeFileSync(join(OUT_DIR, 'lunar_months.txt'), [
-    '# 农历每月初一：公历日期、农历年、月序（“闰”为闰月）。1900 年正月至 2101 年正月。',
+    '# 农历每月初一：公历日期、农历年、月序（“闰”为闰月）。1899 年腊月（1900-01-01）至 2101 年正月。',
     '# 由 tools/calendar/generate.mjs 按现行农历编算规则生成，请勿手改。',
     ...monthLines, ''].join('\n'));
 

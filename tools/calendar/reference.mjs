@@ -1,6 +1,6 @@
 // Writes the independent reference that the calendar tests compare the program against:
 //
-//   tests/data/calendar/lunar_days.txt    the lunar date of every day 1900-01-31 ... 2100-12-31,
+//   tests/data/calendar/lunar_days.txt    the lunar date of every day 1900-01-01 ... 2100-12-31,
 //                                         written compactly as the first day of each lunar month
 //                                         (the test expands it day by day)
 //   tests/data/calendar/jie_moments.txt   the moments of the twelve 节 of 1929-2031, Beijing time
@@ -54,7 +54,7 @@ function fields(ms) {
 
 function lunarDays() {
   const lines = [];
-  const first = Date.UTC(1900, 0, 31);
+  const first = Date.UTC(1900, 0, 1);
   const last = Date.UTC(2100, 11, 31);
   let prev = null;
   let count = 0;
@@ -72,7 +72,7 @@ function lunarDays() {
     prev = cur;
     ++count;
   }
-  if (!lines[0].startsWith('1900-01-31 1900 1')) throw new Error(`first line ${lines[0]}`);
+  if (!lines[0].startsWith('1900-01-01 1899 12')) throw new Error(`first line ${lines[0]}`);
   return { lines, count };
 }
 
@@ -149,7 +149,7 @@ function main() {
   mkdirSync(OUT_DIR, { recursive: true });
   const { lines: monthLines, count } = lunarDays();
   writeFileSync(join(OUT_DIR, 'lunar_days.txt'), [
-    '# Lunar date of every day 1900-01-31 .. 2100-12-31, one line per lunar month:',
+    '# Lunar date of every day 1900-01-01 .. 2100-12-31, one line per lunar month:',
     '# first Gregorian day, lunar year, month ("闰" = leap). Made by tools/calendar/reference.mjs.',
     ...monthLines, ''].join('\n'));
 
