@@ -24,5 +24,6 @@ struct DictionaryExtras {
 void registerSitePages(ContentService &service);
 void registerDictionaryPages(ContentService &service, const DictionaryExtras &extras);
 void registerHistoryPages(ContentService &service);
+void registerSurnamePages(ContentService &service, const DictionaryExtras &extras);
 
 } // namespace jm

@@ -28,7 +28,9 @@ QString sitePage(const QString &title, const QString &bodyHtml)
 void registerAllPages(ContentService &service)
 {
     registerSitePages(service);
-    registerDictionaryPages(service, DictionaryExtras{});
+    const DictionaryExtras extras{};
+    registerDictionaryPages(service, extras);
+    registerSurnamePages(service, extras);
     registerHistoryPages(service);
 }
 

@@ -56,7 +56,7 @@ ServiceReply historyPage(const ServiceRequest &req)
 
     const QString title = QStringLiteral("历史上的今天：%1月%2日").arg(date.month()).arg(date.day());
     auto link = [](QDate d, const QString &label) {
-        return QStringLiteral("<a href=\"/today/index.asp?key=%1%%D4%%C2%2%%C8%%D5\">%3</a>")
+        return QStringLiteral("<a href=\"/today/index.asp?key=%1%D4%C2%2%C8%D5\">%3</a>")
             .arg(d.month()).arg(d.day()).arg(label);
     };
     QString body = QStringLiteral("<p class=\"muted\">%1 · %2</p><h1>%3</h1>")

@@ -27,7 +27,16 @@ class TestService : public QObject {
         QByteArray out;
         QEventLoop loop;
         connect(&s, &QTcpSocket::connected, [&] { s.write(request); });
-        connect(&s, &QTcpSocket::readyRead, [&] { out += s.readAll(); });
+        connect(&s, &QTcpSocket::readyRead, [&] {
+            out += s.readAll();
+            // The server may keep the connection open: stop once the whole reply is here.
+            const qsizetype end = out.indexOf("\r\n\r\n");
+            static const QRegularExpression length(QStringLiteral("content-length:\\s*(\\d+)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+            const auto m = length.match(QString::fromLatin1(out.left(end)));
+            if (end >= 0 && m.hasMatch() && out.size() - end - 4 >= m.captured(1).toLongLong())
+                loop.quit();
+        });
         connect(&s, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
         connect(&s, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
