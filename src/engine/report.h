@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/numerology.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace jm {
+
+// What the report shows of each character. The default comes from the character dictionary;
+// tests may pass their own.
+struct CharFacts {
+    std::function<int(QStringView)> kangxiStrokes;
+    std::function<QString(QStringView)> traditional; // traditional form
+    std::function<QString(QStringView)> pinyin;      // all readings with tone marks, comma-separated
+    std::function<QString(QStringView)> element;     // 金, 木, 水, 火, 土 or 未
+};
+CharFacts dictionaryCharFacts();
+
+// The file names the report writes into WorkDir().
+inline constexpr char16_t kReportPageFile[] = u"NamePf.htm";
+inline constexpr char16_t kReportPrintFile[] = u"NamePf2011.htm";
+inline constexpr char16_t kReportTextFile[] = u"NamePf.txt";
+inline constexpr char16_t kReportShareFile[] = u"WeiBoShare.htm";
+
+// A name as the report takes it: whitespace removed, then every digit, Latin letter and each of
+// ?!.()[]{};:,<>|\/-+= removed, then cut to its first four GBK bytes (two Chinese characters).
+QString CleanReportName(const QString &name);
+
+// The program's web address (item 12 of the symbol list), as the report's source notes give it.
+QString ProgramWebAddress();
+
+// The four texts of one report. All empty when the surname or the given name cleans to nothing.
+struct ReportPages {
+    QString surname; // cleaned
+    QString given;   // cleaned
+    QString html;    // the page shown (NamePf.htm)
+    QString print;   // the print copy (NamePf2011.htm): the same page
+    QString text;    // the plain-text version (NamePf.txt)
+    QString share;   // the share page (WeiBoShare.htm)
+    NameScore score;
+    bool isEmpty() const { return html.isEmpty(); }
+};
+
+// Fills the three templates for a name; no files are touched.
+ReportPages ComposeNameReport(const QString &surname, const QString &given);
+ReportPages ComposeNameReport(const QString &surname, const QString &given, const CharFacts &facts);
+
+// Builds the report of a name: writes the print copy and the text version into WorkDir (GBK),
+// keeps the share page for WriteSharePage and returns the HTML page. A name that cleans to nothing
+// gives the empty text and leaves the files and the kept share page as they were.
+QString BuildNameReport(const QString &surname, const QString &given);
+QString BuildNameReport(const QString &surname, const QString &given, const CharFacts &facts);
+
+// Writes html (GBK) to WorkDir + "NamePf.htm"; an empty html writes an empty page.
+bool WriteReportPage(const QString &html);
+// The share page kept by the last BuildNameReport of this run (empty before the first one).
+QString PreparedSharePage();
+// Writes the kept share page to WorkDir + "WeiBoShare.htm".
+bool WriteSharePage();
+
+// Captions of the report window's four character tabs: 姓1, 姓2, 名1, 名2. A one-character surname
+// or given name leaves "-" on its second tab; of a longer given name only two characters count.
+struct ReportTabCaptions {
+    QString surname1, surname2, given1, given2;
+};
+ReportTabCaptions ReportTabsFor(const QString &surname, const QString &given);
+
+// The page of a character ("1604.html") and of a surname ("2009_05_27_1.htm") on the program's
+// web site; empty when the site has none.
+QString CharPageFile(const QString &ch);
+QString SurnamePageFile(const QString &surname);
+// Addresses of those pages under siteBase (no trailing "/"): the character page or the site's
+// page for characters it lacks; the surname page or the index of surname pages.
+QString CharPageAddress(const QString &siteBase, const QString &caption);
+QString SurnamePageAddress(const QString &siteBase, const QString &surname);
+
+} // namespace jm
