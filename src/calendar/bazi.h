@@ -1,0 +1,71 @@
+#pragma once
+
+// The birth chart (生辰八字): the four pillars of a birth date and hour, their five-element reading,
+// the lunar date and the zodiac animal, as text and as the page "生辰八字.htm".
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace jm {
+
+struct BaziChart {
+    // The four inputs as the combo boxes show them ("2008", "9", "10", "15").
+    QString yearText, monthText, dayText, hourText;
+    QString starSign;       // 处女座
+    QString zodiac;         // 鼠 (of the pillar year)
+    QString lunarText;      // 戊子年八月十一日申时
+    QString lunarYearText;  // 戊子年
+    QString lunarMonthText; // 八月
+    QString lunarDayText;   // 十一日
+    QString hourBranchText; // 申时
+    QString gregorianText;  // 公历：2008年9月10日15时
+    QString pillarsText;    // 戊子 辛酉 癸丑 庚申
+    QString yearPillar, monthPillar, dayPillar, hourPillar;
+
+    // Derived values shown in the chart text.
+    QString weekday;                // 星期三
+    QString springFestival;         // 2月7日
+    std::array<QString, 4> nayins;  // 霹雳火 石榴木 桑怀木 石榴木
+    QString nayinElement;           // element of the year pillar's nayin (天运五行): 火
+    QString elementsText;           // 土水 金金 水土 金金
+    QString missingElements;        // 木火 (empty when all five occur)
+
+    // The whole chart as "八字编辑框" shows it, lines ending in CR LF.
+    QString chartText;
+};
+
+// What an impossible date or an unknown hour gives.
+inline const QString kNoSuchTime = QStringLiteral("所选时间不存在");
+
+// The branch of an hour 0-23 (子 for 23 and 0, 丑 for 1-2, ...); "未知" for any other value.
+QString HourBranch(int hour);
+
+// The Western star sign of a Gregorian month and day.
+QString StarSign(int month, int day);
+
+// The nayin (three characters) of a stem-branch pair; empty when the verse does not contain it.
+QString Nayin(const QString &pillar);
+
+// The element (金木水火土) of a stem or branch character; empty for any other character.
+QString ElementOf(QChar stemOrBranch);
+
+// The chart of the four combo texts. No result when the date or hour does not exist (30 February,
+// hour "未知" or 24, a text that is not a number): *error is then kNoSuchTime. Years outside the
+// calendar's range (1900-2100) give no result either, with a message that says so.
+std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString &monthText,
+                                          const QString &dayText, const QString &hourText,
+                                          QString *error = nullptr);
+
+// The HTML page of a chart (the chart text in the page template, CR LF as "<br>").
+QString chartPageHtml(const BaziChart &chart);
+
+// The page's file name, "生辰八字.htm".
+QString chartPageFileName();
+
+// Writes the page, GBK-encoded, to folder + "生辰八字.htm" (folder ends with "/"), replacing the
+// old file. False when it cannot be written.
+bool writeChartPage(const BaziChart &chart, const QString &folder);
+
+} // namespace jm

@@ -1,0 +1,483 @@
+#include "calendar/bazi.h"
+#include "calendar/calendar.h"
+#include "core/gbk.h"
+#include "core/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace jm;
+
+namespace {
+
+QStringList referenceLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith(u'#'))
+            lines << line;
+    }
+    return lines;
+}
+
+SolarDate parseDate(QStringView s)
+{
+    return SolarDate{s.mid(0, 4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt()};
+}
+
+QString dateString(const SolarDate &d)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(d.year, 4, 10, QChar(u'0'))
+        .arg(d.month, 2, 10, QChar(u'0'))
+        .arg(d.day, 2, 10, QChar(u'0'));
+}
+
+qint64 secondsOf(const SolarDateTime &m)
+{
+    return qint64(calendar::daysFromCivil(m.date.year, m.date.month, m.date.day)) * 86400 +
+           m.hour * 3600 + m.minute * 60 + m.second;
+}
+
+QString pillarsText(const Pillars &p)
+{
+    return QStringList{p.year.name(), p.month.name(), p.day.name(), p.hour.name()}.join(u' ');
+}
+
+const QString kWorkedExample = QStringLiteral(
+    "公历：2008年9月10日15时(星期三)\r\n\r\n"
+    "农历：戊子年八月十一日申时\r\n\r\n"
+    "春节：2月7日\r\n\r\n"
+    "天运五行：火\r\n\r\n"
+    "纳音：霹雳火 石榴木 桑怀木 石榴木\r\n\r\n"
+    "八字：戊子 辛酉 癸丑 庚申\r\n\r\n"
+    "五行：土水 金金 水土 金金 (五行缺木火)\r\n\r\n"
+    "生肖：鼠\r\n");
+
+} // namespace
+
+class TestCalendar : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home_;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        qputenv("NORVEX_HOME", home_.path().toUtf8());
+        resetPathsForTesting();
+        QVERIFY2(calendar::tablesLoaded(), "the calendar tables compiled into the program failed their checks");
+    }
+
+    void workedExample()
+    {
+        QString error;
+        const auto chart = ComputeBaziChart("2008", "9", "10", "15", &error);
+        QVERIFY2(chart, qPrintable(error));
+        QCOMPARE(chart->chartText, kWorkedExample);
+        QCOMPARE(chart->starSign, QStringLiteral("处女座"));
+        QCOMPARE(chart->zodiac, QStringLiteral("鼠"));
+        QCOMPARE(chart->lunarText, QStringLiteral("戊子年八月十一日申时"));
+        QCOMPARE(chart->lunarYearText, QStringLiteral("戊子年"));
+        QCOMPARE(chart->lunarMonthText, QStringLiteral("八月"));
+        QCOMPARE(chart->lunarDayText, QStringLiteral("十一日"));
+        QCOMPARE(chart->hourBranchText, QStringLiteral("申时"));
+        QCOMPARE(chart->gregorianText, QStringLiteral("公历：2008年9月10日15时"));
+        QCOMPARE(chart->pillarsText, QStringLiteral("戊子 辛酉 癸丑 庚申"));
+        QCOMPARE(chart->yearPillar + chart->monthPillar + chart->dayPillar + chart->hourPillar,
+                 QStringLiteral("戊子辛酉癸丑庚申"));
+        QCOMPARE(chart->yearText + chart->monthText + chart->dayText + chart->hourText,
+                 QStringLiteral("200891015"));
+    }
+
+    void chartPageIsGbkWithBreaks()
+    {
+        const auto chart = ComputeBaziChart("2008", "9", "10", "15");
+        QVERIFY(chart);
+        QVERIFY(writeChartPage(*chart, DataDir()));
+        QFile f(DataDir() + QStringLiteral("生辰八字.htm"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QString body = kWorkedExample;
+        body.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+        const QString expected =
+            QStringLiteral("<html>\r\n\r\n<head>\r\n<meta http-equiv=\"Content-Language\" content=\"zh-cn\">\r\n"
+                           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
+                           "<title>生辰八字信息</title>\r\n</head>\r\n\r\n<body>\r\n\r\n<p>生辰八字信息</p>\r\n<p>") +
+            body + QStringLiteral("</p>\r\n\r\n</body>\r\n\r\n</html>\r\n");
+        QCOMPARE(bytes, toGbk(expected));
+        QVERIFY(bytes.contains("\xc9\xfa\xd0\xa4")); // 生肖 in GBK
+    }
+
+    void impossibleInput_data()
+    {
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QString>("message");
+        const QString none = kNoSuchTime;
+        const QString range = QStringLiteral("年份超出历法范围（1900—2100年）");
+        QTest::newRow("30 February") << QStringList{"2008", "2", "30", "10"} << none;
+        QTest::newRow("29 February 2007") << QStringList{"2007", "2", "29", "10"} << none;
+        QTest::newRow("31 April") << QStringList{"2010", "4", "31", "0"} << none;
+        QTest::newRow("hour unknown") << QStringList{"2008", "9", "10", QStringLiteral("未知")} << none;
+        QTest::newRow("hour 24") << QStringList{"2008", "9", "10", "24"} << none;
+        QTest::newRow("month 13") << QStringList{"2008", "13", "1", "0"} << none;
+        QTest::newRow("day 0") << QStringList{"2008", "1", "0", "0"} << none;
+        QTest::newRow("not a number") << QStringList{"2008", "9", "x", "1"} << none;
+        QTest::newRow("negative") << QStringList{"2008", "-9", "10", "1"} << none;
+        QTest::newRow("empty") << QStringList{"", "9", "10", "1"} << none;
+        QTest::newRow("1899") << QStringList{"1899", "12", "31", "23"} << range;
+        QTest::newRow("2101") << QStringList{"2101", "1", "1", "0"} << range;
+    }
+    void impossibleInput()
+    {
+        QFETCH(QStringList, input);
+        QFETCH(QString, message);
+        QString error;
+        QVERIFY(!ComputeBaziChart(input[0], input[1], input[2], input[3], &error));
+        QCOMPARE(error, message);
+    }
+
+    void rangeEnds()
+    {
+        QVERIFY(ComputeBaziChart("1900", "1", "1", "0"));
+        const auto last = ComputeBaziChart("2100", "12", "31", "23");
+        QVERIFY(last);
+        QCOMPARE(last->lunarText.left(3), QStringLiteral("庚申年")); // 2100 = 庚申, before 立春 2101
+        QVERIFY(!calendar::pillars(SolarDateTime{{1899, 12, 31}, 23, 0, 0}));
+        QVERIFY(!calendar::toLunar(SolarDate{2101, 1, 1}));
+        QVERIFY(!calendar::toSolar(LunarDate{1899, 12, false, 1}));
+        QVERIFY(!calendar::toSolar(LunarDate{2101, 1, false, 1}));
+    }
+
+    void hourBranch_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<QString>("branch");
+        const QString names = QStringLiteral("子丑丑寅寅卯卯辰辰巳巳午午未未申申酉酉戌戌亥亥子");
+        for (int h = 0; h < 24; ++h)
+            QTest::addRow("%d", h) << h << QString(names[h]);
+        QTest::newRow("24") << 24 << QStringLiteral("未知");
+        QTest::newRow("-1") << -1 << QStringLiteral("未知");
+    }
+    void hourBranch()
+    {
+        QFETCH(int, hour);
+        QFETCH(QString, branch);
+        QCOMPARE(HourBranch(hour), branch);
+    }
+
+    void starSign_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("sign");
+        QTest::newRow("1-1") << 1 << 1 << QStringLiteral("摩羯座");
+        QTest::newRow("1-19") << 1 << 19 << QStringLiteral("摩羯座");
+        QTest::newRow("1-20") << 1 << 20 << QStringLiteral("水瓶座");
+        QTest::newRow("2-18") << 2 << 18 << QStringLiteral("水瓶座");
+        QTest::newRow("2-19") << 2 << 19 << QStringLiteral("双鱼座");
+        QTest::newRow("3-21") << 3 << 21 << QStringLiteral("白羊座");
+        QTest::newRow("9-23") << 9 << 23 << QStringLiteral("处女座");
+        QTest::newRow("9-24") << 9 << 24 << QStringLiteral("天秤座");
+        QTest::newRow("11-21") << 11 << 21 << QStringLiteral("天蝎座");
+        QTest::newRow("11-22") << 11 << 22 << QStringLiteral("射手座");
+        QTest::newRow("12-21") << 12 << 21 << QStringLiteral("射手座");
+        QTest::newRow("12-22") << 12 << 22 << QStringLiteral("摩羯座");
+        QTest::newRow("12-31") << 12 << 31 << QStringLiteral("摩羯座");
+    }
+    void starSign()
+    {
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, sign);
+        QCOMPARE(StarSign(month, day), sign);
+    }
+
+    // 立春 2008 fell at 19:00:24: the hour 19 (19:00:00) is still in 丁亥, the hour 20 in 戊子.
+    void lichunDecidesYearAndZodiac_data()
+    {
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("pillars");
+        QTest::addColumn<QString>("zodiac");
+        QTest::newRow("before") << "19" << QStringLiteral("丁亥 癸丑 甲戌 甲戌") << QStringLiteral("猪");
+        QTest::newRow("after") << "20" << QStringLiteral("戊子 甲寅 甲戌 甲戌") << QStringLiteral("鼠");
+    }
+    void lichunDecidesYearAndZodiac()
+    {
+        QFETCH(QString, hour);
+        QFETCH(QString, pillars);
+        QFETCH(QString, zodiac);
+        const auto chart = ComputeBaziChart("2008", "2", "4", hour);
+        QVERIFY(chart);
+        QCOMPARE(chart->pillarsText, pillars);
+        QCOMPARE(chart->zodiac, zodiac);
+        QVERIFY(chart->lunarText.startsWith(pillars.left(2) + u'年'));
+        // The lunar date itself still belongs to the old lunar year (new year is 2008-02-07).
+        QCOMPARE(chart->lunarMonthText, QStringLiteral("腊月"));
+    }
+
+    // From 23:00 on the next day's pillar applies and the 子 hour is built on it.
+    void lateHourTakesNextDay_data()
+    {
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QString>("pillars");
+        QTest::newRow("22:00") << QStringList{"2008", "9", "10", "22"} << QStringLiteral("戊子 辛酉 癸丑 癸亥");
+        QTest::newRow("23:00") << QStringList{"2008", "9", "10", "23"} << QStringLiteral("戊子 辛酉 甲寅 甲子");
+        QTest::newRow("00:00") << QStringList{"2008", "9", "11", "0"} << QStringLiteral("戊子 辛酉 甲寅 甲子");
+        QTest::newRow("01:00") << QStringList{"2008", "9", "11", "1"} << QStringLiteral("戊子 辛酉 甲寅 乙丑");
+        // 乙巳 of 12-31 advances to 丙午 at 23:00 (子 hour 戊子); year and month stay as they are.
+        QTest::newRow("new year's eve") << QStringList{"2008", "12", "31", "23"} << QStringLiteral("戊子 甲子 丙午 戊子");
+    }
+    void lateHourTakesNextDay()
+    {
+        QFETCH(QStringList, input);
+        QFETCH(QString, pillars);
+        const auto chart = ComputeBaziChart(input[0], input[1], input[2], input[3]);
+        QVERIFY(chart);
+        QCOMPARE(chart->pillarsText, pillars);
+        QVERIFY(chart->lunarText.endsWith(QStringLiteral("子时")) == (input[3] == "23" || input[3] == "0"));
+    }
+
+    void missingElements_data()
+    {
+        QTest::addColumn<QStringList>("input");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("only wood and fire")
+            << QStringList{"1986", "6", "19", "4"} << QStringLiteral("五行：火木 木火 木火 火木 (五行缺金水土)\r\n");
+        QTest::newRow("all five")
+            << QStringList{"2010", "5", "1", "9"} << QStringLiteral("五行：金木 金土 金水 水火\r\n");
+    }
+    void missingElements()
+    {
+        QFETCH(QStringList, input);
+        QFETCH(QString, line);
+        const auto chart = ComputeBaziChart(input[0], input[1], input[2], input[3]);
+        QVERIFY(chart);
+        QVERIFY2(chart->chartText.contains(line), qPrintable(chart->chartText));
+    }
+
+    void nayinAndElements()
+    {
+        // Every one of the sixty pillars has a nayin, and the verse's own words are kept.
+        for (int i = 0; i < 60; ++i)
+            QVERIFY2(Nayin(GanZhi{i}.name()).size() == 3, qPrintable(GanZhi{i}.name()));
+        QCOMPARE(Nayin("庚辰"), QStringLiteral("白腊金"));
+        QCOMPARE(Nayin("己酉"), QStringLiteral("太驿土"));
+        QCOMPARE(Nayin("辛亥"), QStringLiteral("钗训金"));
+        QCOMPARE(Nayin("癸丑"), QStringLiteral("桑怀木"));
+        QCOMPARE(Nayin("甲辰"), QStringLiteral("复灯火"));
+        QCOMPARE(Nayin("癸亥"), QStringLiteral("大海水"));
+        QCOMPARE(Nayin("甲丑"), QString());
+        const QString stems = QStringLiteral("甲乙丙丁戊己庚辛壬癸");
+        const QString branches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥");
+        QString stemElements, branchElements;
+        for (QChar c : stems)
+            stemElements += ElementOf(c);
+        for (QChar c : branches)
+            branchElements += ElementOf(c);
+        QCOMPARE(stemElements, QStringLiteral("木木火火土土金金水水"));
+        QCOMPARE(branchElements, QStringLiteral("水土木木土火火土金金土水"));
+    }
+
+    void lunarNames()
+    {
+        QCOMPARE(calendar::lunarDayName(1), QStringLiteral("初一"));
+        QCOMPARE(calendar::lunarDayName(10), QStringLiteral("初十"));
+        QCOMPARE(calendar::lunarDayName(11), QStringLiteral("十一"));
+        QCOMPARE(calendar::lunarDayName(19), QStringLiteral("十九"));
+        QCOMPARE(calendar::lunarDayName(20), QStringLiteral("二十"));
+        QCOMPARE(calendar::lunarDayName(21), QStringLiteral("廿一"));
+        QCOMPARE(calendar::lunarDayName(29), QStringLiteral("廿九"));
+        QCOMPARE(calendar::lunarDayName(30), QStringLiteral("三十"));
+        QCOMPARE(calendar::lunarMonthName(1, false), QStringLiteral("正月"));
+        QCOMPARE(calendar::lunarMonthName(10, false), QStringLiteral("十月"));
+        QCOMPARE(calendar::lunarMonthName(11, false), QStringLiteral("冬月"));
+        QCOMPARE(calendar::lunarMonthName(12, false), QStringLiteral("腊月"));
+        QCOMPARE(calendar::lunarMonthName(2, true), QStringLiteral("闰二月"));
+    }
+
+    void formatLunar()
+    {
+        const SolarDateTime moment{{2023, 4, 1}, 10, 0, 0};
+        QCOMPARE(calendar::formatLunar(moment, u"%Y年%M%D %S 100% %X"),
+                 QStringLiteral("癸卯年闰二月十一 兔 100% %X"));
+        QVERIFY(!calendar::formatLunar(SolarDateTime{{2101, 1, 1}, 0, 0, 0}, u"%Y"));
+    }
+
+    void lunarToSolar_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<bool>("leap");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("solar"); // empty: no such lunar day
+        QTest::newRow("spring 2008") << 2008 << 1 << false << 1 << "2008-02-07";
+        QTest::newRow("spring 1900") << 1900 << 1 << false << 1 << "1900-01-31";
+        QTest::newRow("leap month") << 2023 << 2 << true << 1 << "2023-03-22";
+        QTest::newRow("month before it") << 2023 << 2 << false << 1 << "2023-02-20";
+        QTest::newRow("leap 11 of 2033") << 2033 << 11 << true << 1 << "2033-12-22";
+        QTest::newRow("no leap 3 in 2023") << 2023 << 3 << true << 1 << "";
+        QTest::newRow("day 30 of a short month") << 2023 << 2 << true << 30 << "";
+        QTest::newRow("day 29 of a short month") << 2023 << 2 << true << 29 << "2023-04-19";
+        QTest::newRow("last day of 2100") << 2100 << 12 << false << 29 << "2101-01-28";
+        QTest::newRow("day 0") << 2008 << 1 << false << 0 << "";
+        QTest::newRow("month 13") << 2008 << 13 << false << 1 << "";
+    }
+    void lunarToSolar()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(bool, leap);
+        QFETCH(int, day);
+        QFETCH(QString, solar);
+        const auto date = calendar::toSolar(LunarDate{year, month, leap, day});
+        QCOMPARE(date ? dateString(*date) : QString(), solar);
+    }
+
+    // The lunar date of every day 1900-01-01 .. 2100-12-31 against the independent reference, and
+    // every day back through lunar -> Gregorian.
+    void everyDayAgainstReference()
+    {
+        const QStringList lines = referenceLines(JM_TEST_DATA_DIR "/calendar/lunar_days.txt");
+        QVERIFY(lines.size() > 2400);
+        const int last = calendar::daysFromCivil(2100, 12, 31);
+        int mismatches = 0, roundTripFailures = 0, days = 0;
+        QStringList firstMismatches;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QStringList f = lines[i].split(u' ');
+            QCOMPARE(f.size(), 3);
+            const bool leap = f[2].startsWith(u'闰');
+            const LunarDate month{f[1].toInt(), (leap ? f[2].mid(1) : f[2]).toInt(), leap, 1};
+            const int start = calendar::daysFromCivil(f[0].left(4).toInt(), f[0].mid(5, 2).toInt(),
+                                                      f[0].mid(8, 2).toInt());
+            const int end = i + 1 < lines.size()
+                                ? calendar::daysFromCivil(lines[i + 1].left(4).toInt(),
+                                                          lines[i + 1].mid(5, 2).toInt(),
+                                                          lines[i + 1].mid(8, 2).toInt())
+                                : last + 1;
+            for (int d = start; d < end; ++d, ++days) {
+                LunarDate expected = month;
+                expected.day = d - start + 1;
+                const SolarDate solar = calendar::civilFromDays(d);
+                const auto got = calendar::toLunar(solar);
+                if (!got || !(*got == expected)) {
+                    if (++mismatches <= 5)
+                        firstMismatches << dateString(solar);
+                    continue;
+                }
+                if (got->year < calendar::kFirstYear) // 1900-01-01 .. 01-30 lie in lunar 1899
+                    continue;
+                const auto back = calendar::toSolar(*got);
+                if (!back || !(*back == solar))
+                    ++roundTripFailures;
+            }
+        }
+        QCOMPARE(days, last - calendar::daysFromCivil(1900, 1, 1) + 1);
+        QVERIFY2(mismatches == 0, qPrintable(QStringLiteral("%1 days differ, first: %2")
+                                                 .arg(mismatches)
+                                                 .arg(firstMismatches.join(u' '))));
+        QCOMPARE(roundTripFailures, 0);
+    }
+
+    // Every 节 of 1929-2031 within 60 s of the reference.
+    void jieMomentsAgainstReference()
+    {
+        const QStringList lines = referenceLines(JM_TEST_DATA_DIR "/calendar/jie_moments.txt");
+        QCOMPARE(lines.size(), (2031 - 1929 + 1) * 12);
+        double largest = 0;
+        QString largestAt;
+        for (const QString &line : lines) {
+            // "YYYY-MM-DD hh:mm:ss.t 名称"
+            const SolarDate date = parseDate(line);
+            const double refSeconds =
+                double(calendar::daysFromCivil(date.year, date.month, date.day)) * 86400 +
+                line.mid(11, 2).toInt() * 3600 + line.mid(14, 2).toInt() * 60 + line.mid(17, 4).toDouble();
+            const int term = 2 * (date.month - 1);
+            QCOMPARE(line.mid(22), calendar::solarTermName(term));
+            const auto ours = calendar::solarTerm(date.year, term);
+            QVERIFY(ours);
+            const double diff = double(secondsOf(*ours)) - refSeconds;
+            if (std::abs(diff) > std::abs(largest)) {
+                largest = diff;
+                largestAt = line;
+            }
+        }
+        qInfo("largest 节 deviation: %+.1f s (%s)", largest, qPrintable(largestAt));
+        QVERIFY2(std::abs(largest) <= 60, qPrintable(largestAt));
+    }
+
+    // The pillars of the reference's sample hours: every whole hour within 3 hours of each 节 of
+    // 1930-2030 and the hours around midnight. No exception is needed: even the nine hours whose 节
+    // lies within 15 s of the full hour agree (checked separately below).
+    void pillarsAgainstReference()
+    {
+        const QStringList lines = referenceLines(JM_CALENDAR_REFERENCE_DIR "/pillars.txt");
+        QVERIFY(lines.size() > 20000);
+        QSet<QString> sampled;
+        QStringList mismatches;
+        for (const QString &line : lines) {
+            // "YYYY-MM-DD HH 年柱 月柱 日柱 时柱"
+            const SolarDateTime moment{parseDate(line), line.mid(11, 2).toInt(), 0, 0};
+            const auto p = calendar::pillars(moment);
+            QVERIFY(p);
+            sampled.insert(line.left(13));
+            if (pillarsText(*p) != line.mid(14))
+                mismatches << line + QStringLiteral(" / ours: ") + pillarsText(*p);
+        }
+        qInfo("pillar samples: %lld, mismatches: %lld", qlonglong(lines.size()), qlonglong(mismatches.size()));
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.mid(0, 10).join(u'\n')));
+
+        // The hours decided by seconds: a 节 within 15 s of a full hour. They must be among the
+        // samples (so the comparison above covered them).
+        QStringList close;
+        for (int year = 1930; year <= 2030; ++year) {
+            for (int jie = 0; jie < 24; jie += 2) {
+                const auto t = calendar::solarTerm(year, jie);
+                QVERIFY(t);
+                const int intoHour = t->minute * 60 + t->second;
+                if (intoHour > 15 && intoHour < 3600 - 15)
+                    continue;
+                SolarDateTime hour = *t;
+                hour.minute = hour.second = 0;
+                if (intoHour > 15) { // just before the next full hour
+                    const qint64 next = secondsOf(hour) + 3600;
+                    const qint64 day = next >= 0 ? next / 86400 : (next - 86399) / 86400;
+                    hour.date = calendar::civilFromDays(int(day));
+                    hour.hour = int((next - day * 86400) / 3600);
+                }
+                const QString key = QStringLiteral("%1 %2").arg(dateString(hour.date)).arg(hour.hour, 2, 10, QChar(u'0'));
+                QVERIFY2(sampled.contains(key), qPrintable(key));
+                close << key + u' ' + calendar::solarTermName(jie);
+            }
+        }
+        qInfo("节 within 15 s of a full hour: %s", qPrintable(close.join(QStringLiteral(", "))));
+        QVERIFY(close.size() >= 5);
+    }
+
+    // The tables' own shape: 节 in their months, lunar months of 29 or 30 days, the year's leap.
+    void tableShape()
+    {
+        for (int year = 1899; year <= 2101; ++year) {
+            for (int term = 0; term < 24; ++term) {
+                const auto t = calendar::solarTerm(year, term);
+                QVERIFY(t);
+                QCOMPARE(t->date.month, term / 2 + 1);
+            }
+        }
+        QCOMPARE(calendar::leapMonth(2023), 2);
+        QCOMPARE(calendar::leapMonth(2033), 11);
+        QCOMPARE(calendar::leapMonth(2008), 0);
+        QCOMPARE(calendar::lunarMonthLength(2023, 2, true), 29);
+        QCOMPARE(calendar::lunarMonthLength(2023, 3, true), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalendar)
+#include "test_calendar.moc"
