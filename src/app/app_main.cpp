@@ -1,0 +1,192 @@
+#include "app/app_main.h"
+
+#include "app/app_info.h"
+#include "app/browser_widget.h"
+#include "app/main_window.h"
+#include "app/report_window.h"
+#include "app/shared_widgets.h"
+#include "app/web_page_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <ctime>
+
+namespace jm {
+
+namespace {
+
+qint64 realtimeMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Runs once after the first paint of a widget.
+class PaintWatcher : public QObject {
+public:
+    PaintWatcher(QWidget *widget, std::function<void()> then) : QObject(widget), then_(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && then_) {
+            auto then = std::move(then_);
+            then_ = nullptr;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, then);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+void clickControl(MainWindow &window, const QString &name)
+{
+    QWidget *control = window.findChild<QWidget *>(name);
+    if (!control) {
+        std::fprintf(stderr, "no control named %s\n", qPrintable(name));
+        return;
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(control))
+        button->click();
+    else if (auto *label = qobject_cast<ClickLabel *>(control))
+        emit label->clicked();
+}
+
+bool anyBrowserLoading(QWidget *root)
+{
+    for (BrowserWidget *b : root->findChildren<BrowserWidget *>()) {
+        if (b->isVisible() && (b->isLoading() || (b->hasAddress() && !b->hasView())))
+            return true;
+    }
+    return false;
+}
+
+void writeScreenshot(QWidget *target, const QString &file)
+{
+    QPixmap shot;
+    QScreen *screen = target->screen();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && screen) {
+        const QRect r = target->frameGeometry();
+        shot = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+    } else {
+        shot = target->grab();
+    }
+    if (!shot.save(file, "PNG"))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+}
+
+} // namespace
+
+int runDesktop(int argc, char **argv)
+{
+    const qint64 started = realtimeMs();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("jiaming"));
+    QApplication::setApplicationDisplayName(mainCaption());
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QFont font(QString::fromUtf16(kUiFontFamily));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("Show page N."),
+                                  QStringLiteral("N"));
+    QCommandLineOption clickOption(QStringLiteral("click"), QStringLiteral("Click a control."),
+                                   QStringLiteral("NAME"));
+    QCommandLineOption reportOption(QStringLiteral("report"),
+                                    QStringLiteral("Open the report of SURNAME GIVEN."),
+                                    QStringLiteral("SURNAME"));
+    QCommandLineOption webOption(QStringLiteral("web-page"),
+                                 QStringLiteral("Open the web-page window."));
+    QCommandLineOption shotOption(QStringLiteral("screenshot"),
+                                  QStringLiteral("Write a PNG of the front window and quit."),
+                                  QStringLiteral("FILE"));
+    QCommandLineOption probeOption(QStringLiteral("startup-probe"),
+                                   QStringLiteral("Print the start-up time and memory, then quit."));
+    parser.addOptions({pageOption, clickOption, reportOption, webOption, shotOption, probeOption});
+    parser.process(app);
+
+    MainWindow window;
+    window.show();
+
+    if (parser.isSet(probeOption)) {
+        new PaintWatcher(&window, [started, &app] {
+            std::printf("painted_at_ms=%lld painted_ms=%lld rss_kb=%lld engine=%d\n",
+                        static_cast<long long>(realtimeMs()),
+                        static_cast<long long>(realtimeMs() - started),
+                        static_cast<long long>(residentKb()), BrowserWidget::engineStarted() ? 1 : 0);
+            std::fflush(stdout);
+            app.quit();
+        });
+    }
+
+    QPointer<QWidget> front = &window;
+    if (parser.isSet(pageOption))
+        window.showPage(parser.value(pageOption).toInt());
+    for (const QString &name : parser.values(clickOption))
+        clickControl(window, name);
+    if (parser.isSet(reportOption)) {
+        const QStringList rest = parser.positionalArguments();
+        front = window.openReport(parser.value(reportOption), rest.value(0));
+    }
+    if (parser.isSet(webOption)) {
+        clickControl(window, QStringLiteral("超级按钮30"));
+        front = window.webPageWindow();
+    }
+
+    if (parser.isSet(shotOption)) {
+        const QString file = parser.value(shotOption);
+        auto *poll = new QTimer(&app);
+        auto *elapsed = new QElapsedTimer;
+        elapsed->start();
+        QObject::connect(poll, &QTimer::timeout, &app, [=, &app, &window] {
+            QWidget *target = front ? front.data() : &window;
+            if (target != &window && target->windowState() & Qt::WindowMaximized &&
+                target->screen() && target->size() != target->screen()->availableGeometry().size())
+                target->setGeometry(target->screen()->availableGeometry()); // no window manager
+            const bool settled = elapsed->elapsed() > 1500 && !anyBrowserLoading(target);
+            if (!settled && elapsed->elapsed() < 15000)
+                return;
+            poll->stop();
+            QTimer::singleShot(600, &app, [=, &app] {
+                writeScreenshot(target, file);
+                delete elapsed;
+                app.quit();
+            });
+        });
+        poll->start(100);
+    }
+    return app.exec();
+}
+
+} // namespace jm

@@ -1,0 +1,47 @@
+#pragma once
+
+// The interface between the program and its web-engine module (libjiaming_browser.so). The module
+// is loaded on demand, the first time a browser is shown, so that the program starts without the
+// web engine in memory.
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace jm {
+
+class BrowserView {
+public:
+    struct Callbacks {
+        std::function<void(bool ok)> loadFinished;
+        std::function<void(const QString &title)> titleChanged;
+    };
+
+    virtual ~BrowserView() = default;
+
+    // The widget that renders the page; owned by the parent given at creation.
+    virtual QWidget *widget() = 0;
+    virtual void setCallbacks(Callbacks callbacks) = 0;
+
+    virtual void load(const QUrl &url) = 0;
+    virtual QUrl url() const = 0;
+    virtual QString title() const = 0;
+    virtual void back() = 0;
+    virtual void forward() = 0;
+    virtual void reload() = 0;
+
+    // Prints the page; done(ok) runs once printing has finished. The printer must live until then.
+    virtual void print(QPrinter *printer, std::function<void(bool)> done) = 0;
+};
+
+} // namespace jm
+
+// Exported by the module: a view created as a child of parent.
+extern "C" {
+using JmCreateBrowserView = jm::BrowserView *(*)(QWidget *parent);
+}
+inline constexpr char kCreateBrowserViewSymbol[] = "jm_create_browser_view";

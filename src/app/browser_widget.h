@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QStackedLayout;
+
+namespace jm {
+
+class BrowserView;
+
+// An embedded browser that costs nothing until it is needed: it keeps the address it was given and
+// creates the web engine (loading its module) only when it is shown with an address, or is given
+// one while shown. The objectName is the control's name ("超文本浏览框1").
+class BrowserWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit BrowserWidget(QWidget *parent = nullptr);
+    ~BrowserWidget() override;
+
+    // Points the browser at url: at once when the engine is up or the widget is visible,
+    // otherwise when it is first shown.
+    void setUrl(const QUrl &url);
+    // The address last given with setUrl (not the pages followed from it).
+    QUrl url() const { return url_; }
+    bool hasAddress() const { return !url_.isEmpty(); }
+
+    void back();
+    void forward();
+    void reload();
+    // Asks for a printer with the print dialog and prints the shown page.
+    void print(QWidget *dialogParent);
+    // Reloads when the address is the same file (its content may have changed).
+    void reloadFrom(const QUrl &url);
+
+    bool hasView() const { return view_ != nullptr; }
+    bool isLoading() const { return loading_; }
+
+    // Whether any browser of this run has created the web engine.
+    static bool engineStarted();
+    // The module the engine lives in, as found on this system (empty when missing).
+    static QString modulePath();
+
+signals:
+    void loadFinished(bool ok);
+    void titleChanged(const QString &title);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool ensureView();
+    void loadNow();
+
+    std::unique_ptr<BrowserView> view_;
+    QStackedLayout *stack_ = nullptr;
+    QLabel *placeholder_ = nullptr;
+    QUrl url_;
+    bool pending_ = false;
+    bool loading_ = false;
+};
+
+} // namespace jm

@@ -1,0 +1,243 @@
+#pragma once
+
+#include "app/chart_view.h"
+#include "core/baby_info.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QThreadPool>
+#include <QUrl>
+#include <QWidget>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimer;
+
+namespace jm {
+
+class BalloonTip;
+class BrowserWidget;
+class ClickLabel;
+class NavButton;
+class ReportWindow;
+class WebPageWindow;
+
+// The page shown on page "页" and by the web-page window, shared between the two.
+struct WebPageRef {
+    QString title;
+    QUrl url;
+};
+
+// The program's start window and hub: the skinned frame, the navigation column, the fourteen
+// pages, the baby information and the birth chart.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum Page {
+        CoverPage,
+        NamingPage,
+        ChartPage,
+        ScorePage,
+        GenderPage,
+        BloodPage,
+        MobilePage,
+        ElementPage,
+        StrokePage,
+        WebPage,
+        NicknamePage,
+        FolkPage,
+        BonePage,
+        LuckyPage,
+        PageCount
+    };
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Navigation steps shared by the buttons.
+    void markButton(QWidget *button);
+    void showPage(int index);
+    void showWebPage(const QString &title, const QUrl &url);
+    void showAnalysis(const QString &caption);
+    void refreshChart();
+
+    // The baby information of this window's six controls, to and from the settings.
+    void loadBabyInfo();
+    void saveBabyInfo();
+    BabyInfo babyInfo() const;
+
+    WebPageRef currentWebPage() const { return currentWebPage_; }
+    void setCurrentWebPage(const WebPageRef &page) { currentWebPage_ = page; }
+    const ChartFields &chart() const { return chart_; }
+    int generatorWindow() const { return generatorWindow_; }
+    QString nicknameTemplate() const { return nicknameTemplate_; }
+    QString tempDir() const { return tempDir_; }
+    QString workDir() const { return workDir_; }
+    QString settingsFile() const { return settingsFile_; }
+
+    // Secondary windows owned by this window.
+    ReportWindow *openReport(const QString &surname, const QString &given, int year = 0,
+                             int month = 0, int day = 0);
+    WebPageWindow *openWebPageWindow(const QString &title, const QUrl &url,
+                                     bool fromHistoryButton);
+    ReportWindow *reportWindow() const;
+    WebPageWindow *webPageWindow() const;
+
+    // Writes every setting of this window (done once, when the window closes).
+    void saveSettingsAtExit();
+
+    // The generation hint "透明标签67", shown for ten seconds after a classic run of three or
+    // more characters.
+    void showGenerationHint();
+
+signals:
+    // The analysis page has shown (or hidden) its browser for caption.
+    void analysisShown(const QString &caption, bool visible);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct NavEntry;
+
+    // Building.
+    void buildChrome();
+    void buildNavigation();
+    void buildPages();
+    QWidget *buildCoverPage();
+    QWidget *buildNamingPage();
+    QWidget *buildChartPage();
+    QWidget *buildScorePage();
+    QWidget *buildGenderPage();
+    QWidget *buildBloodPage();
+    QWidget *buildMobilePage();
+    QWidget *buildCharQueryPage(bool strokes);
+    QWidget *buildWebPage();
+    QWidget *buildNicknamePage();
+    QWidget *buildFolkPage();
+    QWidget *buildBonePage();
+    QWidget *buildLuckyPage();
+
+    // Start and exit.
+    void restoreSettings();
+    void applySound();
+    void toggleSound();
+    void babyInfoChanged();
+    void showStartHint();
+    void updateOriginCaption();
+
+    // Navigation actions.
+    void navClassic(NavButton *b);
+    void navPoetry(NavButton *b);
+    void navScreening(NavButton *b);
+    void navEnglishName(NavButton *b);
+    void navPage(NavButton *b, int page);
+    void navLuckyCodes(NavButton *b);
+    void navAnalysis(NavButton *b, const QString &caption);
+    void navWeb(NavButton *b, const QString &title, const QUrl &url);
+    void navGender(NavButton *b);
+    void navGenerator(NavButton *b, int which);
+    void navNickname(NavButton *b);
+    void navKnowledge(NavButton *b);
+    void navHistoryToday(NavButton *b);
+    void navFestivals(NavButton *b);
+    void navBloodType(NavButton *b);
+    void laterWindow(QWidget *anchor);
+
+    void runAnalysisButton();
+
+    // Start-up state.
+    QString settingsFile_;
+    QString workDir_;
+    QString tempDir_;
+    QString nicknameTemplate_;
+    int generatorWindow_ = 0;
+    ChartFields chart_;
+    WebPageRef currentWebPage_;
+    bool restoring_ = false;
+    bool saved_ = false;
+    QPixmap background_;
+    QThreadPool analysisPool_;
+    quint64 analysisRequest_ = 0;
+
+    // Chrome.
+    QTabWidget *tabs_ = nullptr;
+    QLabel *marker_ = nullptr;
+    QList<NavButton *> navButtons_;
+    ClickLabel *soundLabel_ = nullptr;
+    QLabel *generationHint_ = nullptr;
+    QTimer *generationHintTimer_ = nullptr;
+    QTimer *startHintTimer_ = nullptr;
+    BalloonTip *balloon_ = nullptr;
+
+    // Page "名".
+    QGroupBox *babyBox_ = nullptr;
+    QLineEdit *surnameEdit_ = nullptr;
+    QComboBox *sexCombo_ = nullptr;
+    QComboBox *lengthCombo_ = nullptr;
+    QComboBox *yearCombo_ = nullptr;
+    QComboBox *monthCombo_ = nullptr;
+    QComboBox *dayCombo_ = nullptr;
+    QComboBox *hourCombo_ = nullptr;
+    QPushButton *originButton_ = nullptr;
+
+    // Page "八".
+    QRadioButton *useBabyDate_ = nullptr;
+    QRadioButton *manualDate_ = nullptr;
+    QComboBox *chartYear_ = nullptr;
+    QComboBox *chartMonth_ = nullptr;
+    QComboBox *chartDay_ = nullptr;
+    QComboBox *chartHour_ = nullptr;
+    QLabel *chartDateLabel_ = nullptr;
+    QPlainTextEdit *chartEdit_ = nullptr;
+
+    // Page "评".
+    QLineEdit *scoreSurname_ = nullptr;
+    QLineEdit *scoreGiven_ = nullptr;
+    QComboBox *scoreYear_ = nullptr;
+    QComboBox *scoreMonth_ = nullptr;
+    QComboBox *scoreDay_ = nullptr;
+    QPushButton *analysisButton_ = nullptr;
+    BrowserWidget *analysisBrowser_ = nullptr;
+
+    // Page "生".
+    QLineEdit *motherSurname_ = nullptr;
+    QLineEdit *motherGiven_ = nullptr;
+
+    // Page "页".
+    QLabel *webTitle_ = nullptr;
+    BrowserWidget *webBrowser_ = nullptr;
+
+    // Page "号".
+    QLabel *nicknameLabel_ = nullptr;
+    QLineEdit *nicknameEdit_ = nullptr;
+
+    // Page "钮".
+    QPushButton *luckyBirthday_ = nullptr;
+    QPushButton *luckyStar_ = nullptr;
+    QPushButton *luckyZodiac_ = nullptr;
+
+    // Combos stored with RangeCombo, in the order they are saved at exit.
+    struct RangeComboEntry {
+        QComboBox *combo;
+        int first;
+        int last;
+    };
+    QList<RangeComboEntry> rangeCombos_;
+
+    QPointer<ReportWindow> report_;
+    QPointer<WebPageWindow> webWindow_;
+};
+
+} // namespace jm

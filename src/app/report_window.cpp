@@ -1,0 +1,183 @@
+#include "app/report_window.h"
+
+#include "app/addresses.h"
+#include "app/browser_widget.h"
+#include "app/main_window.h"
+#include "app/skin.h"
+#include "app/text_viewer_window.h"
+#include "core/paths.h"
+
+#if JM_HAVE_JM_ENGINE
+#include "engine/report.h"
+#endif
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace jm {
+
+namespace {
+
+enum Tab { ScoreTab, Surname1Tab, Surname2Tab, Given1Tab, Given2Tab, OriginTab, TabCount };
+
+const QString kNoTab = QStringLiteral("-");
+
+} // namespace
+
+ReportWindow::ReportWindow(MainWindow *owner, const QString &surname, const QString &given,
+                           int year, int month, int day)
+    : QWidget(owner, Qt::Window), owner_(owner), surname_(surname), given_(given)
+{
+    Q_UNUSED(year);
+    Q_UNUSED(month);
+    Q_UNUSED(day);
+    setObjectName(QStringLiteral("姓名评分"));
+    setWindowTitle(tr("姓名评分"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setStyleSheet(skin::styleSheet());
+    resize(900, 680);
+
+    auto *viewText = new QPushButton(tr("查看文本(&T)"), this);
+    viewText->setObjectName(QStringLiteral("查看文本"));
+    auto *shareButton = new QPushButton(tr("分享到微博(&W)"), this);
+    shareButton->setObjectName(QStringLiteral("分享到微博"));
+    auto *printButton = new QPushButton(tr("打印(&P)"), this);
+    printButton->setObjectName(QStringLiteral("打印"));
+    auto *closeButton = new QPushButton(tr("关闭(&E)"), this);
+    closeButton->setObjectName(QStringLiteral("关闭"));
+    connect(viewText, &QPushButton::clicked, this, &ReportWindow::viewText);
+    connect(shareButton, &QPushButton::clicked, this, &ReportWindow::share);
+    connect(printButton, &QPushButton::clicked, this, &ReportWindow::print);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    // Tab captions: the characters of the name, "-" where there is none.
+#if JM_HAVE_JM_ENGINE
+    const ReportTabCaptions captions = ReportTabsFor(surname, given);
+    const QString s1 = captions.surname1, s2 = captions.surname2;
+    const QString g1 = captions.given1, g2 = captions.given2;
+#else
+    const auto charAt = [](const QString &text, int i) {
+        const QList<uint> cps = text.toUcs4();
+        return i < cps.size() ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&cps[i]), 1)
+                              : kNoTab;
+    };
+    const QString s1 = charAt(surname, 0), s2 = charAt(surname, 1);
+    const QString g1 = charAt(given, 0), g2 = charAt(given, 1);
+#endif
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("选择夹1"));
+    const QString titles[TabCount] = {tr("姓名评分"), s1, s2, g1, g2, tr("姓氏起源")};
+    for (int i = 0; i < TabCount; ++i) {
+        auto *browser = new BrowserWidget;
+        browser->setObjectName(QStringLiteral("超文本浏览框%1").arg(i + 1));
+        browsers_ << browser;
+        tabs_->addTab(browser, titles[i]);
+        if (titles[i] == kNoTab)
+            tabs_->setTabToolTip(i, tr("这个名字没有第二个字"));
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, &ReportWindow::tabChosen);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(viewText);
+    buttons->addWidget(shareButton);
+    buttons->addWidget(printButton);
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton);
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(8, 8, 8, 8);
+    v->addLayout(buttons);
+    v->addWidget(tabs_, 1);
+
+    buildTimer_ = new QTimer(this);
+    buildTimer_->setObjectName(QStringLiteral("时钟1"));
+    connect(buildTimer_, &QTimer::timeout, this, &ReportWindow::buildReport);
+    buildTimer_->start(200);
+}
+
+BrowserWidget *ReportWindow::browser(int tab) const { return browsers_.value(tab); }
+
+void ReportWindow::buildReport()
+{
+    buildTimer_->stop();
+    const QString page = WorkDir() + QStringLiteral("NamePf.htm");
+#if JM_HAVE_JM_ENGINE
+    const QString html = BuildNameReport(surname_, given_);
+    WriteReportPage(html);
+#else
+    QFile file(page);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                   "charset=utf-8\"></head><body><p>姓名评分组件尚未安装。</p></body></html>");
+#endif
+    browsers_[ScoreTab]->setUrl(QUrl::fromLocalFile(page));
+    built_ = true;
+    emit reportReady();
+}
+
+void ReportWindow::tabChosen(int index)
+{
+    if (index < 0)
+        return;
+    if (tabs_->tabText(index) == kNoTab) {
+        const QSignalBlocker block(tabs_);
+        tabs_->setCurrentIndex(previousTab_);
+        return;
+    }
+    previousTab_ = index;
+    BrowserWidget *browser = browsers_[index];
+    if (browser->hasAddress() || index == ScoreTab)
+        return;
+    const QString base = siteBase();
+#if JM_HAVE_JM_ENGINE
+    if (index == OriginTab)
+        browser->setUrl(gbkUrl(SurnamePageAddress(base, owner_->babyInfo().surname), QString()));
+    else
+        browser->setUrl(gbkUrl(CharPageAddress(base, tabs_->tabText(index)), QString()));
+#else
+    const QString folder = base + QStringLiteral("/Y20120128");
+    browser->setUrl(QUrl(folder + (index == OriginTab ? QStringLiteral("/page3/index.htm")
+                                                      : QStringLiteral("/html2/"))));
+#endif
+}
+
+void ReportWindow::viewText()
+{
+    auto *viewer = new TextViewerWindow(this, WorkDir() + QStringLiteral("NamePf.txt"));
+    viewer->show();
+}
+
+void ReportWindow::share()
+{
+#if JM_HAVE_JM_ENGINE
+    WriteSharePage();
+#endif
+    owner_->openWebPageWindow(tr("分享到微博"),
+                              QUrl::fromLocalFile(WorkDir() + QStringLiteral("WeiBoShare.htm")),
+                              false);
+}
+
+void ReportWindow::print()
+{
+    const int index = tabs_->currentIndex();
+    BrowserWidget *browser = browsers_[index];
+    const QString printCopy = WorkDir() + QStringLiteral("NamePf2011.htm");
+    if (index != ScoreTab || !QFileInfo(printCopy).isFile()) {
+        browser->print(this);
+        return;
+    }
+    // The print copy first: load it, give it a moment to settle, then print.
+    auto *connection = new QMetaObject::Connection;
+    *connection = connect(browser, &BrowserWidget::loadFinished, this, [this, browser, connection] {
+        disconnect(*connection);
+        delete connection;
+        QTimer::singleShot(300, this, [this, browser] { browser->print(this); });
+    });
+    browser->setUrl(QUrl::fromLocalFile(printCopy));
+}
+
+} // namespace jm

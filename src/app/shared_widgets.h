@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QTimer;
+
+namespace jm {
+
+// A label that acts as a button: a click, or Space/Enter when it has the keyboard focus, emits
+// clicked(). Used for the areas over the window's title band.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    enum class Look { Tab, Glyph, Minimise, Close, Link };
+    explicit ClickLabel(const QString &text, QWidget *parent = nullptr, Look look = Look::Tab);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Look look_;
+    bool hover_ = false;
+};
+
+// A button of the navigation column. It plays its hover clip (if any) when the pointer enters.
+class NavButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit NavButton(const QString &text, QWidget *parent = nullptr);
+
+    void setHoverSound(const QUrl &clip) { hoverSound_ = clip; }
+    QUrl hoverSound() const { return hoverSound_; }
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QUrl hoverSound_;
+};
+
+// A balloon tip with simple rich text, pointing at a spot on the screen. A click closes it; it also
+// closes by itself after a while.
+class BalloonTip : public QWidget {
+    Q_OBJECT
+public:
+    explicit BalloonTip(QWidget *owner);
+
+    void showAt(const QPoint &globalPos, const QString &richText);
+    QString text() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QPainterPath shape() const;
+
+    QLabel *label_;
+    QTimer *autoHide_;
+};
+
+// Fills a combo with the numbers first … last and selects the index stored under key (mode 1), or
+// stores the combo's index under key (mode 2). A stored value that is not a number, or that lies
+// outside the list, selects the first item.
+void RangeCombo(int mode, QComboBox *combo, int first, int last, const QString &key);
+
+// Selects index in combo when it exists, else the first item.
+void selectIndexOrFirst(QComboBox *combo, int index);
+
+// Message boxes and input boxes of every window go through these two functions, so that tests can
+// answer them without a modal loop.
+void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                 const QString &text);
+// The answer, or nullopt when the box was cancelled.
+std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt,
+                               const QString &text);
+
+struct PromptHooks {
+    std::function<void(QMessageBox::Icon, const QString &title, const QString &text)> message;
+    std::function<std::optional<QString>(const QString &title, const QString &prompt,
+                                         const QString &text)>
+        askText;
+};
+// Replaces the boxes (empty functions restore the real ones).
+void setPromptHooks(PromptHooks hooks);
+
+// Marks a control as belonging to a feature of a later release: disabled, with a tooltip saying so.
+void markForLaterRelease(QWidget *control);
+
+} // namespace jm
