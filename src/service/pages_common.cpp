@@ -28,10 +28,11 @@ QString sitePage(const QString &title, const QString &bodyHtml)
 void registerAllPages(ContentService &service)
 {
     registerSitePages(service);
-    const DictionaryExtras extras{};
-    registerDictionaryPages(service, extras);
-    registerSurnamePages(service, extras);
+    registerDictionaryPages(service);
+    registerSurnamePages(service);
     registerHistoryPages(service);
+    registerCalendarPages(service);
+    registerChartPages(service);
 }
 
 } // namespace jm

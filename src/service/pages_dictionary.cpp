@@ -4,6 +4,7 @@
 #include "service/pages.h"
 
 #include "core/text.h"
+#include "engine/dictionary.h"
 
 #include <QMap>
 
@@ -42,7 +43,7 @@ const QString kCharStyle = QStringLiteral(
     "margin:0 24px 8px 0;border:1px solid #e2d9c8;padding:0 16px;background:#fbf7ef}"
     "table.info td:first-child{color:#7a2e2e;white-space:nowrap}</style>");
 
-ServiceReply charPage(const ServiceRequest &req, const DictionaryExtras &extras)
+ServiceReply charPage(const ServiceRequest &req)
 {
     const QString page = req.path.section(QLatin1Char('/'), -1);
     const DictionaryEntry *e = DictionaryData::instance().byPage(page);
@@ -63,24 +64,18 @@ ServiceReply charPage(const ServiceRequest &req, const DictionaryExtras &extras)
                                                    : QStringLiteral("<a href=\"%1/html/%2.htm\">%3</a>（第 %2 部），部外 %4 画")
                                                          .arg(kFolder).arg(e->radicalNumber).arg(htmlEscape(e->radical)).arg(e->residualStrokes));
     row(QStringLiteral("总笔画"), e->totalStrokes > 0 ? QString::number(e->totalStrokes) : QString());
-    if (extras.simplifiedStrokes) {
-        const int s = extras.simplifiedStrokes(e->ch);
-        if (s > 0)
-            row(QStringLiteral("简体笔画"), QString::number(s));
-    }
-    if (extras.kangxiStrokes) {
-        const int k = extras.kangxiStrokes(e->ch);
-        if (k > 0)
-            row(QStringLiteral("康熙笔画"), QStringLiteral("%1（姓名学笔画）").arg(k));
-    }
-    if (extras.element) {
-        const QString el = extras.element(e->ch);
-        if (!el.isEmpty() && el != QStringLiteral("未"))
-            row(QStringLiteral("五行"), el);
-    }
+    const int simplified = SimplifiedStrokes(e->ch);
+    if (simplified > 0)
+        row(QStringLiteral("简体笔画"), QString::number(simplified));
+    const int kangxi = KangxiStrokes(e->ch);
+    if (kangxi > 0)
+        row(QStringLiteral("康熙笔画"), QStringLiteral("%1（姓名学笔画）").arg(kangxi));
+    const QString element = CharElement(e->ch);
+    if (element != QStringLiteral("未"))
+        row(QStringLiteral("五行"), element);
     QString traditional = e->traditional;
-    if (traditional.isEmpty() && extras.traditionalForm) {
-        const QString t = extras.traditionalForm(e->ch);
+    if (traditional.isEmpty()) {
+        const QString t = TraditionalForm(e->ch);
         if (t != e->ch)
             traditional = t;
     }
@@ -189,10 +184,10 @@ QString leafName(const QString &path, const QString &folder)
 
 } // namespace
 
-void registerDictionaryPages(ContentService &service, const DictionaryExtras &extras)
+void registerDictionaryPages(ContentService &service)
 {
     const QString html3 = kFolder + QStringLiteral("/html3/");
-    service.addRoute(html3, [extras](const ServiceRequest &r) { return charPage(r, extras); }, true);
+    service.addRoute(html3, charPage, true);
 
     const QString html2 = kFolder + QStringLiteral("/html2/");
     service.addRoute(html2, [html2](const ServiceRequest &r) {

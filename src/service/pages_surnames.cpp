@@ -4,6 +4,7 @@
 
 #include "core/resources.h"
 #include "core/text.h"
+#include "engine/dictionary.h"
 
 #include <QHash>
 
@@ -111,7 +112,7 @@ ServiceReply indexPage()
     return ServiceReply::html(sitePage(QStringLiteral("姓氏起源"), body));
 }
 
-ServiceReply surnamePage(const ServiceRequest &req, const DictionaryExtras &extras)
+ServiceReply surnamePage(const ServiceRequest &req)
 {
     const QString leaf = req.path.mid(kFolder.size());
     if (leaf.isEmpty() || leaf == QLatin1String("index.htm") || leaf == QLatin1String("index.html"))
@@ -125,12 +126,9 @@ ServiceReply surnamePage(const ServiceRequest &req, const DictionaryExtras &extr
     QStringList strokes, elements, traditional;
     for (const QChar c : s.name) {
         const QString ch(c);
-        if (extras.kangxiStrokes)
-            strokes << QStringLiteral("%1 %2 画").arg(ch).arg(extras.kangxiStrokes(ch));
-        if (extras.element)
-            elements << QStringLiteral("%1 属%2").arg(ch, extras.element(ch));
-        if (extras.traditionalForm)
-            traditional << extras.traditionalForm(ch);
+        strokes << QStringLiteral("%1 %2 画").arg(ch).arg(KangxiStrokes(ch));
+        elements << QStringLiteral("%1 属%2").arg(ch, CharElement(ch));
+        traditional << TraditionalForm(ch);
     }
     QString rows = QStringLiteral("<tr><td>读音</td><td>%1</td></tr>").arg(htmlEscape(surnameReading(s.name)));
     if (!traditional.isEmpty() && traditional.join(QString()) != s.name)
@@ -156,9 +154,9 @@ ServiceReply surnamePage(const ServiceRequest &req, const DictionaryExtras &extr
 
 } // namespace
 
-void registerSurnamePages(ContentService &service, const DictionaryExtras &extras)
+void registerSurnamePages(ContentService &service)
 {
-    service.addRoute(kFolder, [extras](const ServiceRequest &r) { return surnamePage(r, extras); }, true);
+    service.addRoute(kFolder, surnamePage, true);
     service.addRoute(kFolder.chopped(1), [](const ServiceRequest &) { return indexPage(); });
 }
 

@@ -2,6 +2,7 @@
 #include "core/gbk.h"
 #include "fortune/http_client.h"
 #include "service/content_service.h"
+#include "service/pages.h"
 #include "service/service_bases.h"
 
 #include <QNetworkInterface>
@@ -131,6 +132,27 @@ private slots:
         QTest::newRow("radical page") << "/Y20120128/html/57.htm" << 200 << QStringList{"部首“弓”", "张"};
         QTest::newRow("unknown character page") << "/Y20120128/html3/0.html" << 404 << QStringList{};
         QTest::newRow("unknown radical") << "/Y20120128/html/999.htm" << 404 << QStringList{};
+        QTest::newRow("character page from the engine") << "/Y20120128/html3/8292.html" << 200
+                                                        << QStringList{"康熙笔画</td><td>11", "五行</td><td>水", "简体笔画</td><td>10"};
+        QTest::newRow("surname index") << "/Y20120128/page3/index.htm" << 200 << QStringList{"姓氏起源", "欧阳"};
+        QTest::newRow("surname page with origin") << "/Y20120128/page3/2009_05_27_1.htm" << 200
+                                                  << QStringList{"赵姓", "zhào", "趙", "姓氏源流", "赵 14 画"};
+        QTest::newRow("unknown surname page") << "/Y20120128/page3/1999_01_01_1.htm" << 404 << QStringList{};
+        QTest::newRow("history with a gbk key") << "/today/index.asp?key=2%D4%C214%C8%D5" << 200
+                                                << QStringList{"历史上的今天：2月14日", "1876年"};
+        QTest::newRow("history of an impossible day falls back to today") << "/today/index.asp?key=2%D4%C231%C8%D5"
+                                                                          << 200 << QStringList{"历史上的今天："};
+        QTest::newRow("perpetual calendar") << "/wnl2/index.html?y=2008&m=9" << 200
+                                            << QStringList{"2008年9月", "中秋节", "白露", "教师节", "戊子年"};
+        QTest::newRow("calendar clamps bad input") << "/wnl2/index.html?y=abc&m=13" << 200 << QStringList{"万年历"};
+        QTest::newRow("lucky days") << "/j2010.htm?y=2024" << 200 << QStringList{"2024年黄道吉日表", "除", "十二值宜忌"};
+        QTest::newRow("chart form") << "/paipan/pp.asp" << 200 << QStringList{"<form", "排盘"};
+        QTest::newRow("chart result") << "/paipan/pp.asp?y=2008&m=9&d=10&h=15" << 200
+                                      << QStringList{"戊子 辛酉 癸丑 庚申", "霹雳火", "五行缺木火", "戊子年八月十一日申时"};
+        QTest::newRow("chart of an impossible date") << "/paipan/pp.asp?y=2008&m=2&d=30&h=1" << 200
+                                                     << QStringList{"所选时间不存在"};
+        QTest::newRow("support page") << "/softqq.htm" << 200 << QStringList{"客服中心", "Norvexsoft.p"};
+        QTest::newRow("generational names page") << "/Y20120128/gzzs/bfqm.htm" << 200 << QStringList{"按辈份取名的知识"};
     }
     void dictionaryPages()
     {
@@ -144,6 +166,24 @@ private slots:
         const QString page = fromGbk(reply.body);
         for (const QString &text : contains)
             QVERIFY2(page.contains(text), qPrintable(text));
+    }
+
+    void twelveOfficers_data()
+    {
+        // Around 立春 2024 (2月4日 16:27): the day it begins repeats the officer of the day before.
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("officer");
+        QTest::newRow("2月3日 丁酉 成") << 3 << 8;
+        QTest::newRow("2月4日 戊戌 成 again") << 4 << 8;
+        QTest::newRow("2月5日 己亥 收") << 5 << 9;
+        QTest::newRow("2月14日 戊申 破") << 14 << 6;
+    }
+    void twelveOfficers()
+    {
+        QFETCH(int, day);
+        QFETCH(int, officer);
+        QCOMPARE(dayOfficer(2024, 2, day), officer);
+        QCOMPARE(dayOfficer(1800, 1, 1), -1);
     }
 
     void pathsNeverReachTheFileSystem()
