@@ -1,8 +1,6 @@
 #include "app/chart_view.h"
 
-#if JM_HAVE_JM_CALENDAR
-#include "calendar/bazi.h"
-#endif
+#include "core/paths.h"
 
 namespace jm {
 
@@ -10,15 +8,16 @@ ChartOutcome computeAndWriteChart(const QString &year, const QString &month, con
                                   const QString &hour)
 {
     ChartOutcome out;
-#if JM_HAVE_JM_CALENDAR
-#error "wire the calendar here"
-#else
-    Q_UNUSED(year);
-    Q_UNUSED(month);
-    Q_UNUSED(day);
-    Q_UNUSED(hour);
-    out.text = QStringLiteral("生辰八字的计算组件尚未安装。");
-#endif
+    QString error;
+    const std::optional<BaziChart> chart = ComputeBaziChart(year, month, day, hour, &error);
+    if (!chart) {
+        out.text = error.isEmpty() ? kNoSuchTime : error;
+        return out;
+    }
+    out.ok = true;
+    out.text = chart->chartText;
+    out.chart = *chart;
+    writeChartPage(out.chart, DataDir());
     return out;
 }
 

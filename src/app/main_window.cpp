@@ -352,7 +352,7 @@ void MainWindow::refreshChart()
     const ChartOutcome outcome = computeAndWriteChart(y, m, d, h);
     chartEdit_->setPlainText(outcome.text);
     if (outcome.ok)
-        chart_ = outcome.fields;
+        chart_ = outcome.chart;
 }
 
 // ---------------------------------------------------------------------------------------------

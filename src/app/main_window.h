@@ -76,7 +76,7 @@ public:
 
     WebPageRef currentWebPage() const { return currentWebPage_; }
     void setCurrentWebPage(const WebPageRef &page) { currentWebPage_ = page; }
-    const ChartFields &chart() const { return chart_; }
+    const BaziChart &chart() const { return chart_; }
     int generatorWindow() const { return generatorWindow_; }
     QString nicknameTemplate() const { return nicknameTemplate_; }
     QString tempDir() const { return tempDir_; }
@@ -163,7 +163,7 @@ private:
     QString tempDir_;
     QString nicknameTemplate_;
     int generatorWindow_ = 0;
-    ChartFields chart_;
+    BaziChart chart_;
     WebPageRef currentWebPage_;
     bool restoring_ = false;
     bool saved_ = false;

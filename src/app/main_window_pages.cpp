@@ -264,7 +264,7 @@ QWidget *MainWindow::buildChartPage()
     v->addLayout(row({manualDate_, chartYear_, textLabel(tr("年")), chartMonth_, textLabel(tr("月")),
                       chartDay_, textLabel(tr("日")), chartHour_, textLabel(tr("时"))}));
     chartEdit_ = resultBox(QStringLiteral("八字编辑框"));
-    chartEdit_->setStyleSheet(QStringLiteral("font-size:14px; padding:6px;"));
+    chartEdit_->setStyleSheet(QStringLiteral("font-size:13px; padding:2px 6px;"));
     v->addWidget(chartEdit_, 1);
 
     connect(useBabyDate_, &QRadioButton::toggled, this, [this](bool on) {

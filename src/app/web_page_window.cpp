@@ -94,7 +94,7 @@ void WebPageWindow::open(bool fromHistoryButton)
     if (!page.title.isEmpty())
         setWindowTitle(page.title);
     if (fromHistory_) {
-        const ChartFields &chart = owner_->chart();
+        const BaziChart &chart = owner_->chart();
         month_->setCurrentIndex(chart.monthText.toInt() - 1);
         day_->setCurrentIndex(chart.dayText.toInt() - 1);
         chooser_->show();
