@@ -358,6 +358,12 @@ private slots:
         QCOMPARE(unknown.pinyin, QString());
         QCOMPARE(unknown.element, QStringLiteral("未"));
         QCOMPARE(unknown.traditional, kOutsideGbk);
+        // A lone surrogate is not a character.
+        const CharInfo broken = LookupCharInfo(QString(QChar(0xD800)));
+        QCOMPARE(broken.simplifiedStrokes, -1);
+        QCOMPARE(broken.kangxiStrokes, 0);
+        QCOMPARE(broken.element, QStringLiteral("未"));
+        QCOMPARE(TonedPinyin(QString(QChar(0xDC00))), QString());
     }
 
     void surnameCache()
