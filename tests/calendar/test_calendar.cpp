@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -66,6 +69,31 @@ class TestCalendar : public QObject {
     Q_OBJECT
 
     QTemporaryDir home_;
+
+    struct Run {
+        int code = -1;
+        QString out, err;
+    };
+    // Runs jiaming-cli as a user would, with the test's data folder.
+    Run cli(const QStringList &args, const QByteArray &input = {})
+    {
+#ifdef JM_CLI_PATH
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NORVEX_HOME"), home_.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(JM_CLI_PATH), args);
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+#else
+        Q_UNUSED(args);
+        Q_UNUSED(input);
+        return {};
+#endif
+    }
 
 private slots:
     void initTestCase()
@@ -476,6 +504,136 @@ private slots:
         QCOMPARE(calendar::leapMonth(2008), 0);
         QCOMPARE(calendar::lunarMonthLength(2023, 2, true), 29);
         QCOMPARE(calendar::lunarMonthLength(2023, 3, true), 0);
+    }
+
+    void cliChart()
+    {
+#ifndef JM_CLI_PATH
+        QSKIP("jiaming-cli is not part of this build");
+#endif
+        const QString page = home_.path() + QStringLiteral("/生辰八字.htm");
+        QFile::remove(page);
+        const Run r = cli({"chart", "2008", "9", "10", "15"});
+        QCOMPARE(r.code, 0);
+        QString lf = kWorkedExample;
+        QCOMPARE(r.out, lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QVERIFY(QFile::exists(page));
+        QCOMPARE(cli({"chart", "2008", "9", "10", "15", "--raw"}).out, kWorkedExample);
+        const Run j = cli({"chart", "2008", "9", "10", "15", "--json"});
+        const QJsonObject o = QJsonDocument::fromJson(j.out.toUtf8()).object();
+        QCOMPARE(o.value("pillarsText").toString(), QStringLiteral("戊子 辛酉 癸丑 庚申"));
+        QCOMPARE(o.value("starSign").toString(), QStringLiteral("处女座"));
+        QCOMPARE(o.value("chartText").toString(), kWorkedExample);
+    }
+
+    // An impossible date prints 所选时间不存在, exits with 1 and leaves the page as it was.
+    void cliImpossibleLeavesPage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("30 February") << QStringList{"chart", "2008", "2", "30", "10"};
+        QTest::newRow("hour unknown") << QStringList{"chart", "2008", "9", "10", QStringLiteral("未知")};
+        QTest::newRow("hour 24") << QStringList{"chart", "2008", "9", "10", "24"};
+    }
+    void cliImpossibleLeavesPage()
+    {
+#ifndef JM_CLI_PATH
+        QSKIP("jiaming-cli is not part of this build");
+#endif
+        QFETCH(QStringList, args);
+        const QString page = home_.path() + QStringLiteral("/生辰八字.htm");
+        {
+            QFile f(page);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("earlier page");
+        }
+        const Run r = cli(args);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.out + r.err, kNoSuchTime + u'\n');
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("earlier page"));
+    }
+
+    void cliBadUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("year not a number") << QStringList{"chart", "abc", "1", "1", "0"} << QStringLiteral("年须为数字");
+        QTest::newRow("hour not a number") << QStringList{"chart", "2008", "1", "1", "x"} << QStringLiteral("时须为数字");
+        QTest::newRow("full-width digits") << QStringList{"chart", QStringLiteral("２００８"), "1", "1", "0"} << QStringLiteral("须为数字");
+        QTest::newRow("year 1899") << QStringList{"chart", "1899", "12", "31", "0"} << QStringLiteral("超出历法范围");
+        QTest::newRow("year 2101") << QStringList{"chart", "2101", "1", "1", "0"} << QStringLiteral("超出历法范围");
+        QTest::newRow("huge year") << QStringList{"chart", "99999999999", "1", "1", "0"} << QStringLiteral("超出历法范围");
+        QTest::newRow("three words") << QStringList{"chart", "2008", "1", "1"} << QStringLiteral("usage");
+        QTest::newRow("batch with words") << QStringList{"chart", "--batch", "2008"} << QStringLiteral("--batch");
+        QTest::newRow("lunar range") << QStringList{"lunar", "2101", "1", "1"} << QStringLiteral("超出历法范围");
+        QTest::newRow("lunar not a number") << QStringList{"lunar", "2008", "x", "1"} << QStringLiteral("月须为数字");
+        QTest::newRow("leap without to-solar") << QStringList{"lunar", "2008", "1", "1", "--leap"} << QStringLiteral("--leap");
+    }
+    void cliBadUsage()
+    {
+#ifndef JM_CLI_PATH
+        QSKIP("jiaming-cli is not part of this build");
+#endif
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
+        const Run r = cli(args);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(says), qPrintable(r.err));
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void cliBatch()
+    {
+#ifndef JM_CLI_PATH
+        QSKIP("jiaming-cli is not part of this build");
+#endif
+        const QByteArray input = "2008 9 10 15\n2008 2 30 1\n2008 9 10 \xe6\x9c\xaa\xe7\x9f\xa5\n"
+                                 "1800 1 1 1\n\n2008 2 4 19\r\n 2008  2 4 20 \n2100 12 31 23";
+        const Run r = cli({"chart", "--batch"}, input);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("戊子 辛酉 癸丑 庚申 鼠\n所选时间不存在\n所选时间不存在\n"
+                                       "年份超出历法范围（1900—2100年）\n所选时间不存在\n"
+                                       "丁亥 癸丑 甲戌 甲戌 猪\n戊子 甲寅 甲戌 甲戌 鼠\n庚申 戊子 戊申 壬子 猴\n"));
+        const Run j = cli({"chart", "--batch", "--json"}, "2008 9 10 15\n2008 2 30 1\n");
+        const QStringList lines = j.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(QJsonDocument::fromJson(lines[0].toUtf8()).object().value("zodiac").toString(), QStringLiteral("鼠"));
+        QCOMPARE(QJsonDocument::fromJson(lines[1].toUtf8()).object().value("error").toString(), kNoSuchTime);
+    }
+
+    void cliLunar_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("leap month") << QStringList{"lunar", "2023", "4", "1"} << 0 << QStringLiteral("癸卯年闰二月十一\n");
+        QTest::newRow("lunar year before new year") << QStringList{"lunar", "2008", "2", "5"} << 0 << QStringLiteral("丁亥年腊月廿九\n");
+        QTest::newRow("first day") << QStringList{"lunar", "1900", "1", "1"} << 0 << QStringLiteral("己亥年腊月初一\n");
+        QTest::newRow("no such day") << QStringList{"lunar", "2023", "2", "29"} << 1 << QString();
+        QTest::newRow("to solar, leap") << QStringList{"lunar", "--to-solar", "2023", "2", "1", "--leap"} << 0 << QStringLiteral("2023-03-22\n");
+        QTest::newRow("to solar") << QStringList{"lunar", "--to-solar", "2023", "2", "1"} << 0 << QStringLiteral("2023-02-20\n");
+        QTest::newRow("no such leap month") << QStringList{"lunar", "--to-solar", "2023", "3", "1", "--leap"} << 1 << QString();
+        QTest::newRow("short month") << QStringList{"lunar", "--to-solar", "2023", "2", "30", "--leap"} << 1 << QString();
+    }
+    void cliLunar()
+    {
+#ifndef JM_CLI_PATH
+        QSKIP("jiaming-cli is not part of this build");
+#endif
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, out);
+        const Run r = cli(args);
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.out, out);
+        if (code != 0)
+            QCOMPARE(r.err.count(u'\n'), 1);
+        const Run j = cli(args + QStringList{"--json"});
+        QCOMPARE(j.code, code);
+        if (code == 0)
+            QVERIFY(QJsonDocument::fromJson(j.out.toUtf8()).isObject());
     }
 };
 
