@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +86,8 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     move(50, 50);
     setWindowTitle(mainCaption());
     background_ = skin::mainBackground(kWindowSize);
-    setMask(skin::windowMask(kWindowSize));
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        setMask(skin::windowMask(kWindowSize));
     setStyleSheet(skin::styleSheet());
 
     // 3. Settings file, data folder, work folder.

@@ -182,7 +182,8 @@ void BalloonTip::showAt(const QPoint &globalPos, const QString &richText)
         topLeft.setY(qBound(avail.top(), topLeft.y(), avail.bottom() - height()));
     }
     move(topLeft);
-    setMask(QRegion(shape().toFillPolygon().toPolygon()));
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        setMask(QRegion(shape().toFillPolygon().toPolygon()));
     show();
     raise();
     autoHide_->start();

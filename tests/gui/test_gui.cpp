@@ -1,0 +1,431 @@
+// The desktop program driven through its real windows, offscreen, on a temporary data folder.
+
+#include "app/browser_widget.h"
+#include "app/main_window.h"
+#include "app/report_window.h"
+#include "app/shared_widgets.h"
+#include "app/web_page_window.h"
+#include "core/paths.h"
+#include "core/settings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace jm;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+struct Prompt {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+} // namespace
+
+// Builds the real main window on a data folder of its own; records the message boxes it shows and
+// answers its input boxes from a queue.
+class GuiFixture {
+public:
+    QTemporaryDir home;
+    std::unique_ptr<MainWindow> window;
+    QList<Prompt> messages;
+    QList<std::optional<QString>> answers;
+    QStringList questions;
+
+    GuiFixture()
+    {
+        qputenv("NORVEX_HOME", home.path().toUtf8());
+        qputenv("TMPDIR", (home.path() + QStringLiteral("/tmp")).toUtf8());
+        QDir().mkpath(home.path() + QStringLiteral("/tmp"));
+        resetPathsForTesting();
+        setPromptHooks({
+            [this](QMessageBox::Icon icon, const QString &title, const QString &text) {
+                messages.append({icon, title, text});
+            },
+            [this](const QString &, const QString &prompt, const QString &) {
+                questions << prompt;
+                return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+            },
+        });
+    }
+    ~GuiFixture()
+    {
+        close();
+        setPromptHooks({});
+    }
+
+    void writeSettings(const QList<std::pair<QString, QString>> &values)
+    {
+        for (const auto &[key, value] : values)
+            QVERIFY(WriteSetting(key, value));
+    }
+
+    MainWindow *start()
+    {
+        window = std::make_unique<MainWindow>();
+        window->show();
+        return window.get();
+    }
+
+    // Closes the window as the user would and destroys it.
+    void close()
+    {
+        if (window) {
+            window->close();
+            window.reset();
+        }
+    }
+
+    MainWindow *restart()
+    {
+        close();
+        return start();
+    }
+
+    template <typename T = QWidget>
+    T *control(const QString &name) const
+    {
+        T *w = window->findChild<T *>(name);
+        if (!w)
+            qWarning("no control %s", qPrintable(name));
+        return w;
+    }
+
+    QPoint marker() const { return control<QLabel>(QStringLiteral("图片框light"))->pos(); }
+    int page() const { return control<QTabWidget>(QStringLiteral("高级选择夹1"))->currentIndex(); }
+};
+
+class TestGui : public QObject {
+    Q_OBJECT
+
+    // One window for all rows of the navigation test.
+    std::unique_ptr<GuiFixture> navFixture_;
+
+private slots:
+    void init()
+    {
+        if (QTest::currentTestFunction() != QByteArrayLiteral("navigationMovesMarker"))
+            navFixture_.reset();
+    }
+    void cleanupTestCase() { navFixture_.reset(); }
+
+    void firstStart()
+    {
+        GuiFixture f;
+        MainWindow *w = f.start();
+        const QDate today = QDate::currentDate();
+        QCOMPARE(w->windowTitle(), QStringLiteral("嘉名起名软件 v15.0"));
+        QCOMPARE(w->size(), QSize(839, 554));
+        QCOMPARE(f.page(), 1);
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("姓式编辑框"))->text(), QString());
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_年"))->currentText(),
+                 QString::number(today.year()));
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_月"))->currentText(),
+                 QString::number(today.month()));
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_日"))->currentText(),
+                 QString::number(today.day()));
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(), QStringLiteral("0"));
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框2"))->currentText(), QStringLiteral("1981"));
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("男女组合框"))->currentIndex(), 0);
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("个数组合框"))->currentIndex(), 0);
+
+        // The chart of today is shown and written.
+        QVERIFY(f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("公历：%1年").arg(today.year())));
+        QVERIFY(QFile::exists(DataDir() + QStringLiteral("生辰八字.htm")));
+        // No browser has been shown, so the web engine is not in memory.
+        QVERIFY(!BrowserWidget::engineStarted());
+
+        // The balloon comes one second later, once.
+        auto *balloon = f.control<BalloonTip>(QStringLiteral("气球提示框1"));
+        auto *timer = f.control<QTimer>(QStringLiteral("提示设置时钟"));
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 1000);
+        QVERIFY(!balloon->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(balloon->isVisible(), 3000);
+        QVERIFY(!timer->isActive());
+        QVERIFY(balloon->text().contains(QStringLiteral("请先设置宝宝信息!")));
+        QVERIFY(balloon->text().contains(QStringLiteral("<b>四字名</b>")));
+    }
+
+    void startWithSavedSurname()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("刘")},
+                         {QStringLiteral("组合框_年"), QStringLiteral("38")},
+                         {QStringLiteral("组合框_月"), QStringLiteral("8")},
+                         {QStringLiteral("组合框_日"), QStringLiteral("9")},
+                         {QStringLiteral("组合框_时"), QStringLiteral("24")}});
+        f.start();
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("姓式编辑框"))->text(), QStringLiteral("刘"));
+        QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮20"))->text(), QStringLiteral("刘的姓氏起源"));
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(), QStringLiteral("未知"));
+        // Hour "未知": no chart.
+        QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))->toPlainText(),
+                 QStringLiteral("所选时间不存在"));
+        QCOMPARE(f.control<QLabel>(QStringLiteral("透明标签53"))->text(),
+                 QStringLiteral("2008年9月10日未知时"));
+        QVERIFY(!f.control<QTimer>(QStringLiteral("提示设置时钟"))->isActive());
+        QTest::qWait(1300);
+        QVERIFY(!f.control<BalloonTip>(QStringLiteral("气球提示框1"))->isVisible());
+    }
+
+    void navigationMovesMarker_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("marks");
+        QTest::addColumn<int>("page"); // the page shown afterwards; -1: unchanged
+
+        const struct {
+            int number;
+            int page;
+        } buttons[] = {
+            {1, 1},   {2, -1}, {3, 0},   {10, -1}, {17, 7},  {13, 11}, {6, 13}, {5, 3},  {4, 3},
+            {22, 3},  {21, 9}, {20, 4},  {29, 9},  {28, 9},  {12, -1}, {11, -1}, {18, 10}, {16, -1},
+            {15, 8},  {30, -1}, {9, 3},  {8, 3},   {7, 3},   {23, 3},  {24, -1}, {19, 5}, {14, 12},
+        };
+        for (const auto &b : buttons) {
+            const QString name = QStringLiteral("超级按钮%1").arg(b.number);
+            QTest::newRow(qPrintable(name)) << name << (b.number != 16) << b.page;
+        }
+        QTest::newRow("透明标签64") << QStringLiteral("透明标签64") << false << 3;
+        QTest::newRow("透明标签62") << QStringLiteral("透明标签62") << false << 2;
+    }
+
+    void navigationMovesMarker()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, marks);
+        QFETCH(int, page);
+        if (!navFixture_) {
+            navFixture_ = std::make_unique<GuiFixture>();
+            navFixture_->writeSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("刘")}});
+            navFixture_->start();
+        }
+        GuiFixture &f = *navFixture_;
+        MainWindow *w = f.window.get();
+        QSignalSpy analysis(w, &MainWindow::analysisShown);
+        // Start from a page and a marker position that no row expects.
+        w->showPage(6);
+        auto *elsewhere = f.control<QWidget>(QStringLiteral("超级按钮14"));
+        if (name == QStringLiteral("超级按钮14"))
+            elsewhere = f.control<QWidget>(QStringLiteral("超级按钮1"));
+        w->markButton(elsewhere);
+        const QPoint before = f.marker();
+
+        QWidget *target = f.control<QWidget>(name);
+        QVERIFY(target);
+        if (auto *button = qobject_cast<QPushButton *>(target))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+
+        if (marks) {
+            QCOMPARE(f.marker(), target->pos() + QPoint(6, 12));
+            QVERIFY(f.marker() != before);
+        } else {
+            QCOMPARE(f.marker(), before);
+        }
+        QCOMPARE(f.page(), page == -1 ? 6 : page);
+        if (name == QStringLiteral("透明标签64")) {
+            // The five-grid explanation is written and shown.
+            auto *browser = f.control<BrowserWidget>(QStringLiteral("超文本浏览框1"));
+            QTRY_COMPARE(analysis.size(), 1);
+            QCOMPARE(analysis[0][0].toString(), QStringLiteral("名字评分"));
+            QVERIFY(browser->isVisible());
+            QCOMPARE(browser->url(), QUrl::fromLocalFile(w->tempDir() + QStringLiteral("pf.htm")));
+            QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮1"))->text(), QStringLiteral("名字评分"));
+        }
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    void soundSwitchSurvivesRestart()
+    {
+        GuiFixture f;
+        f.start();
+        auto soundOn = [&f] {
+            return !f.control<NavButton>(QStringLiteral("超级按钮1"))->hoverSound().isEmpty();
+        };
+        auto clickSound = [&f] {
+            auto *area = f.control<QWidget>(QStringLiteral("透明标签66"));
+            QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+        };
+        QVERIFY(soundOn());
+
+        clickSound();
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages[0].text, QStringLiteral("按钮声音 = 关 "));
+        QCOMPARE(f.messages[0].title, QStringLiteral("提示"));
+        QCOMPARE(f.messages[0].icon, QMessageBox::Question);
+        QVERIFY(!soundOn());
+        QCOMPARE(ReadSetting(QStringLiteral("playsound")), QStringLiteral("0"));
+        f.restart();
+        QVERIFY(!soundOn());
+        for (NavButton *b : f.window->findChildren<NavButton *>())
+            QVERIFY(b->hoverSound().isEmpty());
+
+        clickSound();
+        QCOMPARE(f.messages.size(), 2);
+        QCOMPARE(f.messages[1].text, QStringLiteral("按钮声音 = 开 "));
+        QVERIFY(soundOn());
+        QCOMPARE(ReadSetting(QStringLiteral("playsound")), QStringLiteral("1"));
+        f.restart();
+        QVERIFY(soundOn());
+    }
+
+    void nicknameNeedsSurname_data()
+    {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<QString>("surname"); // empty: nothing changes
+        QTest::newRow("cancelled") << std::optional<QString>() << QString();
+        QTest::newRow("blanks") << std::optional<QString>(QStringLiteral("  　 ")) << QString();
+        QTest::newRow("answered") << std::optional<QString>(QStringLiteral(" 王 ")) << QStringLiteral("王");
+    }
+
+    void nicknameNeedsSurname()
+    {
+        QFETCH(std::optional<QString>, answer);
+        QFETCH(QString, surname);
+        GuiFixture f;
+        MainWindow *w = f.start();
+        f.answers << answer;
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮18")), Qt::LeftButton);
+        QCOMPARE(f.questions, QStringList{QStringLiteral("请先设置宝宝姓氏")});
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("姓式编辑框"))->text(), surname);
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容")), surname);
+        if (surname.isEmpty()) {
+            QCOMPARE(f.page(), 1);
+            QVERIFY(f.control<QLabel>(QStringLiteral("透明标签21"))->text().contains(QStringLiteral("设置_姓氏")));
+        } else {
+            QCOMPARE(f.page(), 10);
+            const QString label = f.control<QLabel>(QStringLiteral("透明标签21"))->text();
+            QCOMPARE(label, QString(w->nicknameTemplate()).replace(QStringLiteral("设置_姓氏"), surname));
+            QCOMPARE(w->focusWidget(), f.control<QWidget>(QStringLiteral("编辑框3")));
+        }
+    }
+
+    void settingsSavedAtExit()
+    {
+        GuiFixture f;
+        f.start();
+        f.control<QLineEdit>(QStringLiteral("姓式编辑框"))->setText(QStringLiteral("欧阳"));
+        f.control<QLineEdit>(QStringLiteral("编辑框9"))->setText(QStringLiteral("王"));
+        f.control<QLineEdit>(QStringLiteral("编辑框10"))->setText(QStringLiteral("芳"));
+        f.control<QLineEdit>(QStringLiteral("编辑框4"))->setText(QStringLiteral("刘"));
+        f.control<QLineEdit>(QStringLiteral("编辑框5"))->setText(QStringLiteral("江海"));
+        const QList<std::pair<QString, int>> combos = {
+            {QStringLiteral("组合框_年"), 38}, {QStringLiteral("组合框_月"), 8},
+            {QStringLiteral("组合框_日"), 9},  {QStringLiteral("组合框_时"), 24},
+            {QStringLiteral("男女组合框"), 1}, {QStringLiteral("个数组合框"), 2},
+            {QStringLiteral("组合框2"), 95},   {QStringLiteral("组合框3"), 11},
+            {QStringLiteral("组合框4"), 30},   {QStringLiteral("组合框18"), 78},
+            {QStringLiteral("组合框21"), 8},   {QStringLiteral("组合框22"), 9},
+            {QStringLiteral("组合框23"), 15},  {QStringLiteral("组合框13"), 100},
+            {QStringLiteral("组合框14"), 11},  {QStringLiteral("组合框15"), 30},
+            {QStringLiteral("组合框16"), 23},  {QStringLiteral("组合框7"), 25},
+            {QStringLiteral("组合框8"), 11},
+        };
+        for (const auto &[name, index] : combos)
+            f.control<QComboBox>(name)->setCurrentIndex(index);
+        // Typing into the edit boxes saves nothing by itself.
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框9.内容"), QStringLiteral("-")), QStringLiteral("-"));
+
+        f.close();
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容")), QStringLiteral("欧阳"));
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框9.内容")), QStringLiteral("王"));
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框10.内容")), QStringLiteral("芳"));
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框4.内容")), QStringLiteral("刘"));
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框5.内容")), QStringLiteral("江海"));
+        const QHash<QString, QString> keyOf = {
+            {QStringLiteral("男女组合框"), QStringLiteral("男女组合框.现行选中项")},
+            {QStringLiteral("个数组合框"), QStringLiteral("个数组合框.现行选中项")},
+            {QStringLiteral("组合框2"), QStringLiteral("组合框2.现行选中项")},
+            {QStringLiteral("组合框3"), QStringLiteral("组合框3.现行选中项")},
+            {QStringLiteral("组合框4"), QStringLiteral("组合框4.现行选中项")},
+        };
+        for (const auto &[name, index] : combos)
+            QCOMPARE(ReadSetting(keyOf.value(name, name)), QString::number(index));
+
+        // And they come back.
+        f.start();
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("编辑框10"))->text(), QStringLiteral("芳"));
+        for (const auto &[name, index] : combos)
+            QCOMPARE(f.control<QComboBox>(name)->currentIndex(), index);
+    }
+
+    void reportTabs()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("欧阳")},
+                         {QStringLiteral("编辑框4.内容"), QStringLiteral("欧 阳")},
+                         {QStringLiteral("编辑框5.内容"), QStringLiteral(" 明")}});
+        MainWindow *w = f.start();
+        w->showAnalysis(QStringLiteral("名字评分"));
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("按钮1")), Qt::LeftButton);
+        // The spaces are removed from both boxes.
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("编辑框4"))->text(), QStringLiteral("欧阳"));
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("编辑框5"))->text(), QStringLiteral("明"));
+
+        ReportWindow *report = w->reportWindow();
+        QVERIFY(report);
+        QCOMPARE(report->windowTitle(), QStringLiteral("姓名评分"));
+        QTabWidget *tabs = report->tabs();
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+        QCOMPARE(captions, (QStringList{QStringLiteral("姓名评分"), QStringLiteral("欧"),
+                                        QStringLiteral("阳"), QStringLiteral("明"), QStringLiteral("-"),
+                                        QStringLiteral("姓氏起源")}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(report->reportBuilt(), 3000);
+        QCOMPARE(report->browser(0)->url(), QUrl::fromLocalFile(WorkDir() + QStringLiteral("NamePf.htm")));
+        QVERIFY(QFile::exists(WorkDir() + QStringLiteral("NamePf.htm")));
+
+        // Tabs load their page the first time they are chosen; "-" goes back to the last tab.
+        QVERIFY(!report->browser(3)->hasAddress());
+        tabs->setCurrentIndex(3);
+        QVERIFY(report->browser(3)->hasAddress());
+        tabs->setCurrentIndex(4);
+        QCOMPARE(tabs->currentIndex(), 3);
+        QVERIFY(!report->browser(4)->hasAddress());
+        tabs->setCurrentIndex(5);
+        QVERIFY(report->browser(5)->hasAddress());
+        tabs->setCurrentIndex(4);
+        QCOMPARE(tabs->currentIndex(), 5);
+        report->close();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The web engine wants its GL contexts shared before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QTemporaryDir xdg;
+    for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+        const QString dir = xdg.path() + QLatin1Char('/') + QLatin1String(var);
+        QDir().mkpath(dir);
+        qputenv(var, dir.toUtf8());
+    }
+    QApplication app(argc, argv);
+    TestGui test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_gui.moc"
