@@ -59,8 +59,9 @@ static void BM_ComputeBaziChart(benchmark::State &state)
     size_t i = 0;
     for (auto _ : state) {
         const jm::SolarDateTime &m = moments[i];
-        benchmark::DoNotOptimize(jm::ComputeBaziChart(QString::number(m.date.year), QString::number(m.date.month),
-                                                      QString::number(m.date.day), QString::number(m.hour)));
+        benchmark::DoNotOptimize(
+            jm::ComputeBaziChart(QString::number(m.date.year), QString::number(m.date.month),
+                                 QString::number(m.date.day), QString::number(m.hour)));
         i = (i + 1) & (moments.size() - 1);
     }
     state.SetItemsProcessed(state.iterations());

@@ -72,7 +72,8 @@ const QString kWeekdays[7] = {QStringLiteral("星期一"), QStringLiteral("星�
 
 QString HourBranch(int hour)
 {
-    for (QStringView line : QStringView(kHourTable).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+    for (QStringView line :
+         QStringView(kHourTable).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         const qsizetype space = line.indexOf(u' ');
         bool ok = false;
         if (space > 0 && line.mid(space + 1).toInt(&ok) == hour && ok)
@@ -125,7 +126,8 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
     };
 
     // 1. The composed text must name a real date and a whole hour.
-    const QString dateText = yearText + u'年' + monthText + u'月' + dayText + u'日' + hourText + u'时';
+    const QString dateText =
+        yearText + u'年' + monthText + u'月' + dayText + u'日' + hourText + u'时';
     const int year = numberOf(yearText);
     const int month = numberOf(monthText);
     const int day = numberOf(dayText);
@@ -134,7 +136,9 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
     if (year < 0 || month < 0 || day < 0 || hour < 0 || !moment.isValid())
         return fail(kNoSuchTime);
     if (!calendar::yearSupported(year))
-        return fail(QStringLiteral("年份超出历法范围（%1—%2年）").arg(calendar::kFirstYear).arg(calendar::kLastYear));
+        return fail(QStringLiteral("年份超出历法范围（%1—%2年）")
+                        .arg(calendar::kFirstYear)
+                        .arg(calendar::kLastYear));
     const auto pillars = calendar::pillars(moment);
     const auto lunar = calendar::formatLunar(moment, u"%Y年|%M|%D|%S");
     const auto spring = calendar::toSolar(LunarDate{year, 1, false, 1});
@@ -197,7 +201,8 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
     text += QStringLiteral("农历：") + c.lunarText + gap;
     text += QStringLiteral("春节：") + c.springFestival + gap;
     text += QStringLiteral("天运五行：") + c.nayinElement + gap;
-    text += QStringLiteral("纳音：") + QStringList(c.nayins.begin(), c.nayins.end()).join(u' ') + gap;
+    text +=
+        QStringLiteral("纳音：") + QStringList(c.nayins.begin(), c.nayins.end()).join(u' ') + gap;
     text += QStringLiteral("八字：") + c.pillarsText + gap;
     text += QStringLiteral("五行：") + c.elementsText;
     if (!c.missingElements.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
-// The birth chart (生辰八字): the four pillars of a birth date and hour, their five-element reading,
-// the lunar date and the zodiac animal, as text and as the page "生辰八字.htm".
+// The birth chart (生辰八字): the four pillars of a birth date and hour, their five-element
+// reading, the lunar date and the zodiac animal, as text and as the page "生辰八字.htm".
 
 #include <QString>
 
@@ -25,12 +25,12 @@ struct BaziChart {
     QString yearPillar, monthPillar, dayPillar, hourPillar;
 
     // Derived values shown in the chart text.
-    QString weekday;                // 星期三
-    QString springFestival;         // 2月7日
-    std::array<QString, 4> nayins;  // 霹雳火 石榴木 桑怀木 石榴木
-    QString nayinElement;           // element of the year pillar's nayin (天运五行): 火
-    QString elementsText;           // 土水 金金 水土 金金
-    QString missingElements;        // 木火 (empty when all five occur)
+    QString weekday;               // 星期三
+    QString springFestival;        // 2月7日
+    std::array<QString, 4> nayins; // 霹雳火 石榴木 桑怀木 石榴木
+    QString nayinElement;          // element of the year pillar's nayin (天运五行): 火
+    QString elementsText;          // 土水 金金 水土 金金
+    QString missingElements;       // 木火 (empty when all five occur)
 
     // The whole chart as "八字编辑框" shows it, lines ending in CR LF.
     QString chartText;

@@ -14,13 +14,12 @@ namespace {
 constexpr char16_t kStems[] = u"甲乙丙丁戊己庚辛壬癸";
 constexpr char16_t kBranches[] = u"子丑寅卯辰巳午未申酉戌亥";
 constexpr char16_t kZodiac[] = u"鼠牛虎兔龙蛇马羊猴鸡狗猪";
-constexpr const char16_t *kTermNames[24] = {
-    u"小寒", u"大寒", u"立春", u"雨水", u"惊蛰", u"春分", u"清明", u"谷雨",
-    u"立夏", u"小满", u"芒种", u"夏至", u"小暑", u"大暑", u"立秋", u"处暑",
-    u"白露", u"秋分", u"寒露", u"霜降", u"立冬", u"小雪", u"大雪", u"冬至"};
-constexpr const char16_t *kMonthNames[12] = {u"正月", u"二月", u"三月", u"四月",
-                                             u"五月", u"六月", u"七月", u"八月",
-                                             u"九月", u"十月", u"冬月", u"腊月"};
+constexpr const char16_t *kTermNames[24] = {u"小寒", u"大寒", u"立春", u"雨水", u"惊蛰", u"春分",
+                                            u"清明", u"谷雨", u"立夏", u"小满", u"芒种", u"夏至",
+                                            u"小暑", u"大暑", u"立秋", u"处暑", u"白露", u"秋分",
+                                            u"寒露", u"霜降", u"立冬", u"小雪", u"大雪", u"冬至"};
+constexpr const char16_t *kMonthNames[12] = {u"正月", u"二月", u"三月", u"四月", u"五月", u"六月",
+                                             u"七月", u"八月", u"九月", u"十月", u"冬月", u"腊月"};
 constexpr char16_t kDigits[] = u"一二三四五六七八九十";
 
 constexpr int kFirstTermYear = 1899;
@@ -44,7 +43,8 @@ struct Tables {
     std::vector<int> monthYear;
     std::vector<int> monthNumber;
     std::vector<bool> monthLeap;
-    // Index into the month arrays of month 1 of lunar year 1900 + i, i = 0 .. 201 (2101 closes 2100).
+    // Index into the month arrays of month 1 of lunar year 1900 + i, i = 0 .. 201 (2101 closes
+    // 2100).
     std::vector<int> newYearIndex;
 };
 
@@ -126,9 +126,10 @@ bool loadMonths(Tables &t)
             const bool newYear = number == 1 && !leap;
             // Months follow each other: 29 or 30 days, a leap month repeats the number before it,
             // the year changes exactly at month 1.
-            const bool numberOk = leap ? number == prevNumber && !t.monthLeap.back()
-                                       : number == prevNumber % 12 + 1;
-            const bool yearOk = newYear ? year == t.monthYear.back() + 1 : year == t.monthYear.back();
+            const bool numberOk =
+                leap ? number == prevNumber && !t.monthLeap.back() : number == prevNumber % 12 + 1;
+            const bool yearOk =
+                newYear ? year == t.monthYear.back() + 1 : year == t.monthYear.back();
             if ((length != 29 && length != 30) || !numberOk || !yearOk)
                 return false;
         }
@@ -194,8 +195,8 @@ bool SolarDate::isValid() const
 
 bool SolarDateTime::isValid() const
 {
-    return date.isValid() && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
-           second >= 0 && second < 60;
+    return date.isValid() && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 &&
+           second < 60;
 }
 
 GanZhi GanZhi::fromStemBranch(int stem, int branch)
@@ -379,21 +380,24 @@ std::optional<Pillars> pillars(const SolarDateTime &moment)
     const qint64 at = days * kDaySeconds + moment.hour * 3600 + moment.minute * 60 + moment.second;
     const size_t base = size_t((year - kFirstTermYear) * 24);
 
-    // The 节 of Gregorian month m is term 2(m - 1): 小寒 in January ... 大雪 in December. From it on
-    // the month branch is m mod 12 (小寒 丑 ... 大雪 子); before it, the branch of the month before.
+    // The 节 of Gregorian month m is term 2(m - 1): 小寒 in January ... 大雪 in December. From it
+    // on the month branch is m mod 12 (小寒 丑 ... 大雪 子); before it, the branch of the month
+    // before.
     const bool afterJie = at >= t.terms[base + size_t(2 * (month - 1))];
     const int monthBranch = afterJie ? month % 12 : (month + 11) % 12;
     const int pYear = at >= t.terms[base + 2] ? year : year - 1;
 
     Pillars p;
     p.year = GanZhi{floorMod(pYear - 1901 + 37, 60)}; // 1901 = 辛丑 = 37
-    // 五虎遁: the 寅 month of a 甲/己 year is 丙寅, of 乙/庚 戊寅, of 丙/辛 庚寅, of 丁/壬 壬寅, of 戊/癸 甲寅.
+    // 五虎遁: the 寅 month of a 甲/己 year is 丙寅, of 乙/庚 戊寅, of 丙/辛 庚寅, of 丁/壬 壬寅, of
+    // 戊/癸 甲寅.
     const int fromYin = (monthBranch + 10) % 12;
     p.month = GanZhi::fromStemBranch((p.year.stem() % 5 * 2 + 2 + fromYin) % 10, monthBranch);
     // 1901-01-01 = 己卯 = 15; from 23:00 on the next day applies.
     const int dayCount = days - daysFromCivil(1901, 1, 1) + (moment.hour >= 23 ? 1 : 0);
     p.day = GanZhi{floorMod(dayCount + 15, 60)};
-    // 五鼠遁: the 子 hour of a 甲/己 day is 甲子, of 乙/庚 丙子, of 丙/辛 戊子, of 丁/壬 庚子, of 戊/癸 壬子.
+    // 五鼠遁: the 子 hour of a 甲/己 day is 甲子, of 乙/庚 丙子, of 丙/辛 戊子, of 丁/壬 庚子, of
+    // 戊/癸 壬子.
     const int hourBranch = (moment.hour + 1) / 2 % 12;
     p.hour = GanZhi::fromStemBranch((p.day.stem() % 5 * 2 + hourBranch) % 10, hourBranch);
     return p;

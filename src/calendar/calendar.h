@@ -11,7 +11,8 @@
 //   * the day is the sixty-day cycle with 1901-01-01 = 己卯; from 23:00 on, the next day applies;
 //   * the hour branch is 子 for 23:00-00:59, 丑 for 01:00-02:59, ...; its stem follows from the
 //     (possibly advanced) day stem (甲/己 days start 子 with 甲, ...).
-// A moment is compared with a term to the second; a moment exactly at the term's second is after it.
+// A moment is compared with a term to the second; a moment exactly at the term's second is after
+// it.
 
 #include <QString>
 #include <QStringView>
@@ -89,7 +90,10 @@ QString solarTermName(int term);
 bool tablesLoaded();
 
 // True when `year` lies in the range the tables cover (kFirstYear..kLastYear).
-inline bool yearSupported(int year) { return year >= kFirstYear && year <= kLastYear; }
+inline bool yearSupported(int year)
+{
+    return year >= kFirstYear && year <= kLastYear;
+}
 
 // The moment of solar term `term` (0 = 小寒 ... 23 = 冬至) of a Gregorian year (1899-2101), to the
 // second: the first whole second not before the astronomical moment.

@@ -121,8 +121,10 @@ int runBatch(Context &ctx)
     for (int b = 0; b < 12; ++b)
         animals[b] = QString(jm::calendar::zodiacChar(b)).toStdString();
     const std::string noSuchTime = jm::kNoSuchTime.toStdString();
-    const std::string outOfRange =
-        QStringLiteral("年份超出历法范围（%1—%2年）").arg(jm::calendar::kFirstYear).arg(jm::calendar::kLastYear).toStdString();
+    const std::string outOfRange = QStringLiteral("年份超出历法范围（%1—%2年）")
+                                       .arg(jm::calendar::kFirstYear)
+                                       .arg(jm::calendar::kLastYear)
+                                       .toStdString();
     if (!jm::calendar::tablesLoaded())
         return ctx.failure(QStringLiteral("历法数据不可用"));
 
@@ -204,18 +206,21 @@ int runChart(Context &ctx)
 {
     if (ctx.takeFlag(QStringLiteral("--batch"))) {
         if (!ctx.args.isEmpty())
-            return ctx.usageError(QStringLiteral("--batch reads its lines from standard input and takes no other words"));
+            return ctx.usageError(QStringLiteral(
+                "--batch reads its lines from standard input and takes no other words"));
         return runBatch(ctx);
     }
     const bool raw = ctx.takeFlag(QStringLiteral("--raw"));
     if (ctx.args.size() != 4)
         return ctx.usageError(QStringLiteral("usage: chart YEAR MONTH DAY HOUR [--raw] [--json]"));
-    if (const int rc = checkNumbers(ctx, ctx.args, {QStringLiteral("年"), QStringLiteral("月"),
-                                                    QStringLiteral("日"), QStringLiteral("时")}))
+    if (const int rc = checkNumbers(ctx, ctx.args,
+                                    {QStringLiteral("年"), QStringLiteral("月"),
+                                     QStringLiteral("日"), QStringLiteral("时")}))
         return rc;
 
     QString error;
-    const auto chart = jm::ComputeBaziChart(ctx.args[0], ctx.args[1], ctx.args[2], ctx.args[3], &error);
+    const auto chart =
+        jm::ComputeBaziChart(ctx.args[0], ctx.args[1], ctx.args[2], ctx.args[3], &error);
     if (!chart)
         return ctx.failure(error);
     const QString page = jm::DataDir() + jm::chartPageFileName();
@@ -239,10 +244,12 @@ int runLunar(Context &ctx)
     const bool toSolar = ctx.takeFlag(QStringLiteral("--to-solar"));
     const bool leap = ctx.takeFlag(QStringLiteral("--leap"));
     if (ctx.args.size() != 3)
-        return ctx.usageError(QStringLiteral("usage: lunar YEAR MONTH DAY | lunar --to-solar YEAR MONTH DAY [--leap]"));
+        return ctx.usageError(QStringLiteral(
+            "usage: lunar YEAR MONTH DAY | lunar --to-solar YEAR MONTH DAY [--leap]"));
     if (leap && !toSolar)
         return ctx.usageError(QStringLiteral("--leap goes with --to-solar"));
-    if (const int rc = checkNumbers(ctx, ctx.args, {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")}))
+    if (const int rc = checkNumbers(
+            ctx, ctx.args, {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("日")}))
         return rc;
     const int year = numeralValue(ctx.args[0]);
     const int month = numeralValue(ctx.args[1]);
@@ -252,7 +259,9 @@ int runLunar(Context &ctx)
         const jm::LunarDate lunar{year, month, leap, day};
         const auto solar = jm::calendar::toSolar(lunar);
         if (!solar) {
-            const QString name = QStringLiteral("农历%1年%2").arg(year).arg(jm::calendar::lunarMonthName(month, leap));
+            const QString name = QStringLiteral("农历%1年%2")
+                                     .arg(year)
+                                     .arg(jm::calendar::lunarMonthName(month, leap));
             if (month < 1 || month > 12)
                 return ctx.failure(QStringLiteral("农历没有%1月").arg(month));
             if (day < 1 || day > 30)
@@ -267,7 +276,10 @@ int runLunar(Context &ctx)
                                 .arg(solar->month, 2, 10, QChar(u'0'))
                                 .arg(solar->day, 2, 10, QChar(u'0'));
         if (ctx.json)
-            ctx.printJson(QJsonObject{{"year", solar->year}, {"month", solar->month}, {"day", solar->day}, {"date", iso}});
+            ctx.printJson(QJsonObject{{"year", solar->year},
+                                      {"month", solar->month},
+                                      {"day", solar->day},
+                                      {"date", iso}});
         else
             ctx.out(iso);
         return 0;
@@ -275,7 +287,8 @@ int runLunar(Context &ctx)
 
     const jm::SolarDate date{year, month, day};
     if (!date.isValid())
-        return ctx.failure(QStringLiteral("日期不存在：%1年%2月%3日").arg(year).arg(month).arg(day));
+        return ctx.failure(
+            QStringLiteral("日期不存在：%1年%2月%3日").arg(year).arg(month).arg(day));
     const auto lunar = jm::calendar::toLunar(date);
     if (!lunar)
         return ctx.failure(QStringLiteral("历法数据不可用"));
@@ -302,20 +315,22 @@ int runLunar(Context &ctx)
 
 } // namespace
 
-JM_CLI_COMMAND("chart", "birth chart (生辰八字) of a date and hour; --batch for many hours",
-               "usage: jiaming-cli chart YEAR MONTH DAY HOUR [--raw] [--json]\n"
-               "       jiaming-cli chart --batch [--json] < lines\n"
-               "Prints the chart text (line ends shown as LF; --raw keeps CR LF) and writes the page\n"
-               "生辰八字.htm into the data folder. HOUR is 0-23 or 未知. Years 1900-2100.\n"
-               "An impossible date or an unknown hour prints 所选时间不存在 and exits with 1.\n"
-               "--batch reads lines \"YEAR MONTH DAY HOUR\" from standard input and prints for each\n"
-               "\"年柱 月柱 日柱 时柱 生肖\", or 所选时间不存在 (with --json one JSON object per line).\n",
-               runChart);
+JM_CLI_COMMAND(
+    "chart", "birth chart (生辰八字) of a date and hour; --batch for many hours",
+    "usage: jiaming-cli chart YEAR MONTH DAY HOUR [--raw] [--json]\n"
+    "       jiaming-cli chart --batch [--json] < lines\n"
+    "Prints the chart text (line ends shown as LF; --raw keeps CR LF) and writes the page\n"
+    "生辰八字.htm into the data folder. HOUR is 0-23 or 未知. Years 1900-2100.\n"
+    "An impossible date or an unknown hour prints 所选时间不存在 and exits with 1.\n"
+    "--batch reads lines \"YEAR MONTH DAY HOUR\" from standard input and prints for each\n"
+    "\"年柱 月柱 日柱 时柱 生肖\", or 所选时间不存在 (with --json one JSON object per line).\n",
+    runChart);
 
-JM_CLI_COMMAND("lunar", "lunar date of a Gregorian date, or back with --to-solar",
-               "usage: jiaming-cli lunar YEAR MONTH DAY [--json]\n"
-               "       jiaming-cli lunar --to-solar YEAR MONTH DAY [--leap] [--json]\n"
-               "The first prints the lunar date (year stem-branch of the lunar year, month, day; 闰 marks\n"
-               "a leap month). The second prints the Gregorian date (YYYY-MM-DD) of a lunar date;\n"
-               "--leap names the leap month. Years 1900-2100.\n",
-               runLunar);
+JM_CLI_COMMAND(
+    "lunar", "lunar date of a Gregorian date, or back with --to-solar",
+    "usage: jiaming-cli lunar YEAR MONTH DAY [--json]\n"
+    "       jiaming-cli lunar --to-solar YEAR MONTH DAY [--leap] [--json]\n"
+    "The first prints the lunar date (year stem-branch of the lunar year, month, day; 闰 marks\n"
+    "a leap month). The second prints the Gregorian date (YYYY-MM-DD) of a lunar date;\n"
+    "--leap names the leap month. Years 1900-2100.\n",
+    runLunar);

@@ -53,15 +53,14 @@ QString pillarsText(const Pillars &p)
     return QStringList{p.year.name(), p.month.name(), p.day.name(), p.hour.name()}.join(u' ');
 }
 
-const QString kWorkedExample = QStringLiteral(
-    "公历：2008年9月10日15时(星期三)\r\n\r\n"
-    "农历：戊子年八月十一日申时\r\n\r\n"
-    "春节：2月7日\r\n\r\n"
-    "天运五行：火\r\n\r\n"
-    "纳音：霹雳火 石榴木 桑怀木 石榴木\r\n\r\n"
-    "八字：戊子 辛酉 癸丑 庚申\r\n\r\n"
-    "五行：土水 金金 水土 金金 (五行缺木火)\r\n\r\n"
-    "生肖：鼠\r\n");
+const QString kWorkedExample = QStringLiteral("公历：2008年9月10日15时(星期三)\r\n\r\n"
+                                              "农历：戊子年八月十一日申时\r\n\r\n"
+                                              "春节：2月7日\r\n\r\n"
+                                              "天运五行：火\r\n\r\n"
+                                              "纳音：霹雳火 石榴木 桑怀木 石榴木\r\n\r\n"
+                                              "八字：戊子 辛酉 癸丑 庚申\r\n\r\n"
+                                              "五行：土水 金金 水土 金金 (五行缺木火)\r\n\r\n"
+                                              "生肖：鼠\r\n");
 
 } // namespace
 
@@ -101,7 +100,8 @@ private slots:
         QVERIFY(home_.isValid());
         qputenv("NORVEX_HOME", home_.path().toUtf8());
         resetPathsForTesting();
-        QVERIFY2(calendar::tablesLoaded(), "the calendar tables compiled into the program failed their checks");
+        QVERIFY2(calendar::tablesLoaded(),
+                 "the calendar tables compiled into the program failed their checks");
     }
 
     void workedExample()
@@ -136,9 +136,12 @@ private slots:
         QString body = kWorkedExample;
         body.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
         const QString expected =
-            QStringLiteral("<html>\r\n\r\n<head>\r\n<meta http-equiv=\"Content-Language\" content=\"zh-cn\">\r\n"
-                           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
-                           "<title>生辰八字信息</title>\r\n</head>\r\n\r\n<body>\r\n\r\n<p>生辰八字信息</p>\r\n<p>") +
+            QStringLiteral(
+                "<html>\r\n\r\n<head>\r\n<meta http-equiv=\"Content-Language\" "
+                "content=\"zh-cn\">\r\n"
+                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
+                "<title>生辰八字信息</title>\r\n</head>\r\n\r\n<body>\r\n\r\n<p>生辰八字信息</"
+                "p>\r\n<p>") +
             body + QStringLiteral("</p>\r\n\r\n</body>\r\n\r\n</html>\r\n");
         QCOMPARE(bytes, toGbk(expected));
         QVERIFY(bytes.contains("\xc9\xfa\xd0\xa4")); // 生肖 in GBK
@@ -153,7 +156,8 @@ private slots:
         QTest::newRow("30 February") << QStringList{"2008", "2", "30", "10"} << none;
         QTest::newRow("29 February 2007") << QStringList{"2007", "2", "29", "10"} << none;
         QTest::newRow("31 April") << QStringList{"2010", "4", "31", "0"} << none;
-        QTest::newRow("hour unknown") << QStringList{"2008", "9", "10", QStringLiteral("未知")} << none;
+        QTest::newRow("hour unknown")
+            << QStringList{"2008", "9", "10", QStringLiteral("未知")} << none;
         QTest::newRow("hour 24") << QStringList{"2008", "9", "10", "24"} << none;
         QTest::newRow("month 13") << QStringList{"2008", "13", "1", "0"} << none;
         QTest::newRow("day 0") << QStringList{"2008", "1", "0", "0"} << none;
@@ -177,7 +181,8 @@ private slots:
         QVERIFY(ComputeBaziChart("1900", "1", "1", "0"));
         const auto last = ComputeBaziChart("2100", "12", "31", "23");
         QVERIFY(last);
-        QCOMPARE(last->lunarText.left(3), QStringLiteral("庚申年")); // 2100 = 庚申, before 立春 2101
+        QCOMPARE(last->lunarText.left(3),
+                 QStringLiteral("庚申年")); // 2100 = 庚申, before 立春 2101
         QVERIFY(!calendar::pillars(SolarDateTime{{1899, 12, 31}, 23, 0, 0}));
         QVERIFY(!calendar::toLunar(SolarDate{2101, 1, 1}));
         QVERIFY(!calendar::toSolar(LunarDate{1899, 12, false, 1}));
@@ -234,8 +239,10 @@ private slots:
         QTest::addColumn<QString>("hour");
         QTest::addColumn<QString>("pillars");
         QTest::addColumn<QString>("zodiac");
-        QTest::newRow("before") << "19" << QStringLiteral("丁亥 癸丑 甲戌 甲戌") << QStringLiteral("猪");
-        QTest::newRow("after") << "20" << QStringLiteral("戊子 甲寅 甲戌 甲戌") << QStringLiteral("鼠");
+        QTest::newRow("before") << "19" << QStringLiteral("丁亥 癸丑 甲戌 甲戌")
+                                << QStringLiteral("猪");
+        QTest::newRow("after") << "20" << QStringLiteral("戊子 甲寅 甲戌 甲戌")
+                               << QStringLiteral("鼠");
     }
     void lichunDecidesYearAndZodiac()
     {
@@ -256,12 +263,17 @@ private slots:
     {
         QTest::addColumn<QStringList>("input");
         QTest::addColumn<QString>("pillars");
-        QTest::newRow("22:00") << QStringList{"2008", "9", "10", "22"} << QStringLiteral("戊子 辛酉 癸丑 癸亥");
-        QTest::newRow("23:00") << QStringList{"2008", "9", "10", "23"} << QStringLiteral("戊子 辛酉 甲寅 甲子");
-        QTest::newRow("00:00") << QStringList{"2008", "9", "11", "0"} << QStringLiteral("戊子 辛酉 甲寅 甲子");
-        QTest::newRow("01:00") << QStringList{"2008", "9", "11", "1"} << QStringLiteral("戊子 辛酉 甲寅 乙丑");
+        QTest::newRow("22:00") << QStringList{"2008", "9", "10", "22"}
+                               << QStringLiteral("戊子 辛酉 癸丑 癸亥");
+        QTest::newRow("23:00") << QStringList{"2008", "9", "10", "23"}
+                               << QStringLiteral("戊子 辛酉 甲寅 甲子");
+        QTest::newRow("00:00") << QStringList{"2008", "9", "11", "0"}
+                               << QStringLiteral("戊子 辛酉 甲寅 甲子");
+        QTest::newRow("01:00") << QStringList{"2008", "9", "11", "1"}
+                               << QStringLiteral("戊子 辛酉 甲寅 乙丑");
         // 乙巳 of 12-31 advances to 丙午 at 23:00 (子 hour 戊子); year and month stay as they are.
-        QTest::newRow("new year's eve") << QStringList{"2008", "12", "31", "23"} << QStringLiteral("戊子 甲子 丙午 戊子");
+        QTest::newRow("new year's eve")
+            << QStringList{"2008", "12", "31", "23"} << QStringLiteral("戊子 甲子 丙午 戊子");
     }
     void lateHourTakesNextDay()
     {
@@ -270,7 +282,8 @@ private slots:
         const auto chart = ComputeBaziChart(input[0], input[1], input[2], input[3]);
         QVERIFY(chart);
         QCOMPARE(chart->pillarsText, pillars);
-        QVERIFY(chart->lunarText.endsWith(QStringLiteral("子时")) == (input[3] == "23" || input[3] == "0"));
+        QVERIFY(chart->lunarText.endsWith(QStringLiteral("子时")) ==
+                (input[3] == "23" || input[3] == "0"));
     }
 
     void missingElements_data()
@@ -278,9 +291,10 @@ private slots:
         QTest::addColumn<QStringList>("input");
         QTest::addColumn<QString>("line");
         QTest::newRow("only wood and fire")
-            << QStringList{"1986", "6", "19", "4"} << QStringLiteral("五行：火木 木火 木火 火木 (五行缺金水土)\r\n");
-        QTest::newRow("all five")
-            << QStringList{"2010", "5", "1", "9"} << QStringLiteral("五行：金木 金土 金水 水火\r\n");
+            << QStringList{"1986", "6", "19", "4"}
+            << QStringLiteral("五行：火木 木火 木火 火木 (五行缺金水土)\r\n");
+        QTest::newRow("all five") << QStringList{"2010", "5", "1", "9"}
+                                  << QStringLiteral("五行：金木 金土 金水 水火\r\n");
     }
     void missingElements()
     {
@@ -426,7 +440,8 @@ private slots:
             const SolarDate date = parseDate(line);
             const double refSeconds =
                 double(calendar::daysFromCivil(date.year, date.month, date.day)) * 86400 +
-                line.mid(11, 2).toInt() * 3600 + line.mid(14, 2).toInt() * 60 + line.mid(17, 4).toDouble();
+                line.mid(11, 2).toInt() * 3600 + line.mid(14, 2).toInt() * 60 +
+                line.mid(17, 4).toDouble();
             const int term = 2 * (date.month - 1);
             QCOMPARE(line.mid(22), calendar::solarTermName(term));
             const auto ours = calendar::solarTerm(date.year, term);
@@ -459,7 +474,8 @@ private slots:
             if (pillarsText(*p) != line.mid(14))
                 mismatches << line + QStringLiteral(" / ours: ") + pillarsText(*p);
         }
-        qInfo("pillar samples: %lld, mismatches: %lld", qlonglong(lines.size()), qlonglong(mismatches.size()));
+        qInfo("pillar samples: %lld, mismatches: %lld", qlonglong(lines.size()),
+              qlonglong(mismatches.size()));
         QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.mid(0, 10).join(u'\n')));
 
         // The hours decided by seconds: a 节 within 15 s of a full hour. They must be among the
@@ -480,7 +496,9 @@ private slots:
                     hour.date = calendar::civilFromDays(int(day));
                     hour.hour = int((next - day * 86400) / 3600);
                 }
-                const QString key = QStringLiteral("%1 %2").arg(dateString(hour.date)).arg(hour.hour, 2, 10, QChar(u'0'));
+                const QString key = QStringLiteral("%1 %2")
+                                        .arg(dateString(hour.date))
+                                        .arg(hour.hour, 2, 10, QChar(u'0'));
                 QVERIFY2(sampled.contains(key), qPrintable(key));
                 close << key + u' ' + calendar::solarTermName(jie);
             }
@@ -531,7 +549,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("30 February") << QStringList{"chart", "2008", "2", "30", "10"};
-        QTest::newRow("hour unknown") << QStringList{"chart", "2008", "9", "10", QStringLiteral("未知")};
+        QTest::newRow("hour unknown")
+            << QStringList{"chart", "2008", "9", "10", QStringLiteral("未知")};
         QTest::newRow("hour 24") << QStringList{"chart", "2008", "9", "10", "24"};
     }
     void cliImpossibleLeavesPage()
@@ -558,17 +577,29 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("says");
-        QTest::newRow("year not a number") << QStringList{"chart", "abc", "1", "1", "0"} << QStringLiteral("年须为数字");
-        QTest::newRow("hour not a number") << QStringList{"chart", "2008", "1", "1", "x"} << QStringLiteral("时须为数字");
-        QTest::newRow("full-width digits") << QStringList{"chart", QStringLiteral("２００８"), "1", "1", "0"} << QStringLiteral("须为数字");
-        QTest::newRow("year 1899") << QStringList{"chart", "1899", "12", "31", "0"} << QStringLiteral("超出历法范围");
-        QTest::newRow("year 2101") << QStringList{"chart", "2101", "1", "1", "0"} << QStringLiteral("超出历法范围");
-        QTest::newRow("huge year") << QStringList{"chart", "99999999999", "1", "1", "0"} << QStringLiteral("超出历法范围");
-        QTest::newRow("three words") << QStringList{"chart", "2008", "1", "1"} << QStringLiteral("usage");
-        QTest::newRow("batch with words") << QStringList{"chart", "--batch", "2008"} << QStringLiteral("--batch");
-        QTest::newRow("lunar range") << QStringList{"lunar", "2101", "1", "1"} << QStringLiteral("超出历法范围");
-        QTest::newRow("lunar not a number") << QStringList{"lunar", "2008", "x", "1"} << QStringLiteral("月须为数字");
-        QTest::newRow("leap without to-solar") << QStringList{"lunar", "2008", "1", "1", "--leap"} << QStringLiteral("--leap");
+        QTest::newRow("year not a number")
+            << QStringList{"chart", "abc", "1", "1", "0"} << QStringLiteral("年须为数字");
+        QTest::newRow("hour not a number")
+            << QStringList{"chart", "2008", "1", "1", "x"} << QStringLiteral("时须为数字");
+        QTest::newRow("full-width digits")
+            << QStringList{"chart", QStringLiteral("２００８"), "1", "1", "0"}
+            << QStringLiteral("须为数字");
+        QTest::newRow("year 1899")
+            << QStringList{"chart", "1899", "12", "31", "0"} << QStringLiteral("超出历法范围");
+        QTest::newRow("year 2101")
+            << QStringList{"chart", "2101", "1", "1", "0"} << QStringLiteral("超出历法范围");
+        QTest::newRow("huge year")
+            << QStringList{"chart", "99999999999", "1", "1", "0"} << QStringLiteral("超出历法范围");
+        QTest::newRow("three words")
+            << QStringList{"chart", "2008", "1", "1"} << QStringLiteral("usage");
+        QTest::newRow("batch with words")
+            << QStringList{"chart", "--batch", "2008"} << QStringLiteral("--batch");
+        QTest::newRow("lunar range")
+            << QStringList{"lunar", "2101", "1", "1"} << QStringLiteral("超出历法范围");
+        QTest::newRow("lunar not a number")
+            << QStringList{"lunar", "2008", "x", "1"} << QStringLiteral("月须为数字");
+        QTest::newRow("leap without to-solar")
+            << QStringList{"lunar", "2008", "1", "1", "--leap"} << QStringLiteral("--leap");
     }
     void cliBadUsage()
     {
@@ -593,14 +624,18 @@ private slots:
                                  "1800 1 1 1\n\n2008 2 4 19\r\n 2008  2 4 20 \n2100 12 31 23";
         const Run r = cli({"chart", "--batch"}, input);
         QCOMPARE(r.code, 0);
-        QCOMPARE(r.out, QStringLiteral("戊子 辛酉 癸丑 庚申 鼠\n所选时间不存在\n所选时间不存在\n"
-                                       "年份超出历法范围（1900—2100年）\n所选时间不存在\n"
-                                       "丁亥 癸丑 甲戌 甲戌 猪\n戊子 甲寅 甲戌 甲戌 鼠\n庚申 戊子 戊申 壬子 猴\n"));
+        QCOMPARE(r.out,
+                 QStringLiteral(
+                     "戊子 辛酉 癸丑 庚申 鼠\n所选时间不存在\n所选时间不存在\n"
+                     "年份超出历法范围（1900—2100年）\n所选时间不存在\n"
+                     "丁亥 癸丑 甲戌 甲戌 猪\n戊子 甲寅 甲戌 甲戌 鼠\n庚申 戊子 戊申 壬子 猴\n"));
         const Run j = cli({"chart", "--batch", "--json"}, "2008 9 10 15\n2008 2 30 1\n");
         const QStringList lines = j.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(QJsonDocument::fromJson(lines[0].toUtf8()).object().value("zodiac").toString(), QStringLiteral("鼠"));
-        QCOMPARE(QJsonDocument::fromJson(lines[1].toUtf8()).object().value("error").toString(), kNoSuchTime);
+        QCOMPARE(QJsonDocument::fromJson(lines[0].toUtf8()).object().value("zodiac").toString(),
+                 QStringLiteral("鼠"));
+        QCOMPARE(QJsonDocument::fromJson(lines[1].toUtf8()).object().value("error").toString(),
+                 kNoSuchTime);
     }
 
     void cliLunar_data()
@@ -608,14 +643,22 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("out");
-        QTest::newRow("leap month") << QStringList{"lunar", "2023", "4", "1"} << 0 << QStringLiteral("癸卯年闰二月十一\n");
-        QTest::newRow("lunar year before new year") << QStringList{"lunar", "2008", "2", "5"} << 0 << QStringLiteral("丁亥年腊月廿九\n");
-        QTest::newRow("first day") << QStringList{"lunar", "1900", "1", "1"} << 0 << QStringLiteral("己亥年腊月初一\n");
+        QTest::newRow("leap month")
+            << QStringList{"lunar", "2023", "4", "1"} << 0 << QStringLiteral("癸卯年闰二月十一\n");
+        QTest::newRow("lunar year before new year")
+            << QStringList{"lunar", "2008", "2", "5"} << 0 << QStringLiteral("丁亥年腊月廿九\n");
+        QTest::newRow("first day")
+            << QStringList{"lunar", "1900", "1", "1"} << 0 << QStringLiteral("己亥年腊月初一\n");
         QTest::newRow("no such day") << QStringList{"lunar", "2023", "2", "29"} << 1 << QString();
-        QTest::newRow("to solar, leap") << QStringList{"lunar", "--to-solar", "2023", "2", "1", "--leap"} << 0 << QStringLiteral("2023-03-22\n");
-        QTest::newRow("to solar") << QStringList{"lunar", "--to-solar", "2023", "2", "1"} << 0 << QStringLiteral("2023-02-20\n");
-        QTest::newRow("no such leap month") << QStringList{"lunar", "--to-solar", "2023", "3", "1", "--leap"} << 1 << QString();
-        QTest::newRow("short month") << QStringList{"lunar", "--to-solar", "2023", "2", "30", "--leap"} << 1 << QString();
+        QTest::newRow("to solar, leap")
+            << QStringList{"lunar", "--to-solar", "2023", "2", "1", "--leap"} << 0
+            << QStringLiteral("2023-03-22\n");
+        QTest::newRow("to solar") << QStringList{"lunar", "--to-solar", "2023", "2", "1"} << 0
+                                  << QStringLiteral("2023-02-20\n");
+        QTest::newRow("no such leap month")
+            << QStringList{"lunar", "--to-solar", "2023", "3", "1", "--leap"} << 1 << QString();
+        QTest::newRow("short month")
+            << QStringList{"lunar", "--to-solar", "2023", "2", "30", "--leap"} << 1 << QString();
     }
     void cliLunar()
     {
