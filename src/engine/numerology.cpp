@@ -1,10 +1,14 @@
 #include "engine/numerology.h"
 
 #include "core/resources.h"
+#include "engine/builtin_tables.h"
+#include "engine/dictionary.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace jm {
 
@@ -69,17 +73,12 @@ struct Weights {
     int w1 = 1, w2 = 2, w5 = 5;
 };
 
-// Items 2, 3 and 5 of the weights field ("|\1\2\3\5\格"), the last of the five fields of the naming
-// configuration. The weights are fixed facts of the score: a configuration that cannot be read
-// leaves them at 1, 2 and 5.
+// Items 2, 3 and 5 of the weights field ("|\1\2\3\5\格") of the naming configuration. The weights
+// are fixed facts of the score: a configuration that cannot be read leaves them at 1, 2 and 5.
 Weights readWeights()
 {
     Weights w;
-    const QString config = readResourceText(QStringLiteral(":/engine/naming_config.txt")).trimmed();
-    const QStringList fields = config.split(QLatin1Char('/'));
-    if (fields.size() < 5)
-        return w;
-    const QStringList items = fields.at(4).trimmed().split(QLatin1Char('\\'));
+    const QStringList &items = BuiltInNamingConfig().weights;
     bool ok1 = false, ok2 = false, ok5 = false;
     const int w1 = items.value(1).toInt(&ok1);
     const int w2 = items.value(2).toInt(&ok2);
@@ -325,7 +324,8 @@ namespace {
 
 // Strokes of up to four characters of text into out; returns the number of characters (which may
 // exceed four: only the count is then of use).
-int strokesOf(QStringView text, const StrokeLookup &strokes, int *out, int capacity)
+template <typename Lookup>
+int strokesOf(QStringView text, const Lookup &strokes, int *out, int capacity)
 {
     int count = 0;
     qsizetype i = 0;
@@ -342,14 +342,52 @@ int strokesOf(QStringView text, const StrokeLookup &strokes, int *out, int capac
     return count;
 }
 
-} // namespace
-
-FiveGrids ComputeFiveGrids(const QString &surname, const QString &given, const StrokeLookup &strokes)
+template <typename Lookup>
+FiveGrids gridsWith(QStringView surname, QStringView given, const Lookup &strokes)
 {
     int s[4] = {}, g[4] = {};
     const int ns = strokesOf(surname, strokes, s, 4);
     const int ng = strokesOf(given, strokes, g, 4);
     return GridsFromStrokes(s, ns, g, ng);
+}
+
+} // namespace
+
+FiveGrids ComputeFiveGrids(const QString &surname, const QString &given, const StrokeLookup &strokes)
+{
+    return gridsWith(surname, given, strokes);
+}
+
+namespace {
+
+// Strokes through the Kangxi cache, with a per-thread memo in front of it: the first lookup of a
+// character in a thread reaches the cache (and through it the tables), later ones are one array
+// read. Stroke counts never change during a run, so the memo cannot go stale.
+int cachedStrokes(QStringView ch)
+{
+    if (ch.size() != 1)
+        return CachedKangxiStrokes(ch);
+    thread_local std::unique_ptr<std::int16_t[]> memo;
+    if (!memo) {
+        memo.reset(new std::int16_t[0x10000]);
+        std::fill_n(memo.get(), 0x10000, std::int16_t(-1));
+    }
+    std::int16_t &slot = memo[ch.at(0).unicode()];
+    if (slot < 0)
+        slot = std::int16_t(CachedKangxiStrokes(ch));
+    return slot;
+}
+
+} // namespace
+
+FiveGrids ComputeFiveGrids(const QString &surname, const QString &given)
+{
+    return gridsWith(surname, given, cachedStrokes);
+}
+
+NameScore ScoreName(const QString &surname, const QString &given)
+{
+    return ScoreGrids(ComputeFiveGrids(surname, given));
 }
 
 QString NumberElement(int n) { return elementText(numberElementOf(n)); }

@@ -116,7 +116,9 @@ struct NameScore {
 // characters and a given name of one, two or three. A part of any other length contributes nothing.
 FiveGrids GridsFromStrokes(const int *surname, int surnameLength, const int *given, int givenLength);
 
-// The grids of surname and given name, with strokes from the Kangxi cache (or from strokes).
+// The grids of surname and given name, with strokes from the Kangxi cache (or from strokes). Each
+// thread remembers the strokes it has had from the cache, so a character reaches the cache once per
+// thread.
 FiveGrids ComputeFiveGrids(const QString &surname, const QString &given);
 FiveGrids ComputeFiveGrids(const QString &surname, const QString &given, const StrokeLookup &strokes);
 

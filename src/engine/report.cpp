@@ -4,10 +4,15 @@
 #include "core/paths.h"
 #include "core/resources.h"
 #include "core/text.h"
+#include "engine/builtin_tables.h"
+#include "engine/dictionary.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <cstdio>
 
 namespace jm {
 
@@ -143,9 +148,27 @@ QString &preparedShare()
     return s;
 }
 
+// Writes the GBK text to a temporary file beside the target and renames it over the target, so a
+// reader never sees half a page. No flush to disk: the pages are rebuilt at every opening.
 bool writeWorkFile(const QString &name, const QString &text)
 {
-    return writeFileAtomically(WorkDir() + name, toGbk(text));
+    const QString path = WorkDir() + name;
+    const QString part = path + QStringLiteral(".part");
+    const QByteArray bytes = toGbk(text);
+    QFile f(part);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = f.write(bytes) == bytes.size();
+    f.close();
+    // The old file is removed first: ext4 flushes a file that is renamed over an existing one.
+    if (written && f.error() == QFileDevice::NoError)
+        QFile::remove(path);
+    if (!written || f.error() != QFileDevice::NoError ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 QString lineTable(const QString &resource)
@@ -203,7 +226,27 @@ QString CleanReportName(const QString &name)
     return out;
 }
 
-QString ProgramWebAddress() { return QStringLiteral("https://jiaming.example/"); }
+QString ProgramWebAddress() { return SymbolItem(12); }
+
+CharFacts dictionaryCharFacts()
+{
+    CharFacts f;
+    f.kangxiStrokes = [](QStringView ch) { return KangxiStrokes(ch); };
+    f.traditional = [](QStringView ch) { return TraditionalForm(ch); };
+    f.pinyin = [](QStringView ch) { return TonedPinyin(ch); };
+    f.element = [](QStringView ch) { return CharElement(ch); };
+    return f;
+}
+
+ReportPages ComposeNameReport(const QString &surname, const QString &given)
+{
+    return ComposeNameReport(surname, given, dictionaryCharFacts());
+}
+
+QString BuildNameReport(const QString &surname, const QString &given)
+{
+    return BuildNameReport(surname, given, dictionaryCharFacts());
+}
 
 ReportPages ComposeNameReport(const QString &surname, const QString &given, const CharFacts &facts)
 {
