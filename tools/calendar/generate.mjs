@@ -82,13 +82,13 @@ const MIDNIGHT_MARGIN_S = 30;
 const MIDNIGHT_DECISIONS = {
   // New moon 2057-09-29 00:00:09 (UTC+8) with the Delta T above (103.7 s). It stays after midnight
   // for every Delta T below 112 s, and the present trend (about 69 s since 2020, barely rising) puts
-  // the real value well below that. Month 9 of 2057 therefore begins on 2057-09-29, as in the
-  // commonly published tables.
+  // the real value well below that. Month 9 of 2057 therefore begins on 2057-09-29; the
+  // independent computation of the test reference (lunar-javascript) gives the same day.
   'new moon 2057-09-29': '2057-09-29',
   // New moon 2097-08-07 23:59:46 (UTC+8) with Delta T = 191.9 s; a Delta T 14 s smaller would move it
   // past midnight to 2097-08-08. Nobody can know Delta T 75 years ahead to 14 s; we keep the
-  // long-term model and with it 2097-08-07 (month 7 begins that day), which the commonly published
-  // tables also give.
+  // long-term model and with it 2097-08-07 (month 7 begins that day), which the test reference
+  // (lunar-javascript, with its own Delta T) also gives.
   'new moon 2097-08-07': '2097-08-07',
 };
 
@@ -98,7 +98,9 @@ const MIDNIGHT_DECISIONS = {
 // here, with the computed day it replaces. The tool stops if the computed day changes.
 const ALMANAC_MONTH_STARTS = {
   // Month 4 of 光绪三十二年: the new moon was at 23:52 local mean time of Beijing on 1906-04-23,
-  // but the almanac begins the month on 1906-04-24, and so do the tables of the historical calendar.
+  // but the almanac begins the month on 1906-04-24. We know this day from the historical corrections
+  // that lunar-javascript (the test reference) carries for 1645-1960; in 1900-2100 it is the only
+  // month start where those corrections and our computation differ.
   '1906-04-23': '1906-04-24',
 };
 
