@@ -199,7 +199,7 @@ QString officerExplanation()
     QString html;
     for (const QString &raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
-        if (line == QLatin1String("## 十二值"))
+        if (line == QStringLiteral("## 十二值"))
             break;
         if (line.startsWith(QLatin1String("## ")))
             html += QStringLiteral("<h2>%1</h2>").arg(htmlEscape(line.mid(3)));
@@ -231,7 +231,7 @@ ServiceReply luckyDays(const ServiceRequest &req)
             if (officer < 0)
                 continue;
             const Officer &o = list[officer];
-            if (o.grade == QLatin1String("吉"))
+            if (o.grade == QStringLiteral("吉"))
                 days << QStringLiteral("<span title=\"%1\">%2日<span class=\"g\">（%3）</span></span>")
                             .arg(htmlEscape(o.text)).arg(day).arg(o.name);
         }

@@ -145,7 +145,8 @@ private slots:
         QTest::newRow("perpetual calendar") << "/wnl2/index.html?y=2008&m=9" << 200
                                             << QStringList{"2008年9月", "中秋节", "白露", "教师节", "戊子年"};
         QTest::newRow("calendar clamps bad input") << "/wnl2/index.html?y=abc&m=13" << 200 << QStringList{"万年历"};
-        QTest::newRow("lucky days") << "/j2010.htm?y=2024" << 200 << QStringList{"2024年黄道吉日表", "除", "十二值宜忌"};
+        QTest::newRow("lucky days") << "/j2010.htm?y=2024" << 200
+                                    << QStringList{"2024年黄道吉日表", "6日<span class=\"g\">（开）", "十二值宜忌"};
         QTest::newRow("chart form") << "/paipan/pp.asp" << 200 << QStringList{"<form", "排盘"};
         QTest::newRow("chart result") << "/paipan/pp.asp?y=2008&m=9&d=10&h=15" << 200
                                       << QStringList{"戊子 辛酉 癸丑 庚申", "霹雳火", "五行缺木火", "戊子年八月十一日申时"};
