@@ -85,15 +85,18 @@ int runScore(jm::cli::Context &ctx)
     ctx.out(QStringLiteral("姓名") + tab + surname + given);
     for (const GridRow &r : rows) {
         const QString luck = jm::GridLuck(r.n);
-        ctx.out(QString::fromUtf16(r.label) + tab + QString::number(r.n) + tab + jm::NumberElement(r.n) +
-                tab + (luck.isEmpty() ? QStringLiteral("-") : luck) + tab + QStringLiteral("扣") +
-                jm::scoreText(r.deduction));
+        ctx.out(QString::fromUtf16(r.label) + tab + QString::number(r.n) + tab +
+                jm::NumberElement(r.n) + tab + (luck.isEmpty() ? QStringLiteral("-") : luck) + tab +
+                QStringLiteral("扣") + jm::scoreText(r.deduction));
     }
-    ctx.out(QStringLiteral("三才") + tab + s.sanCai.text() + tab + sanCaiLuck + tab + QStringLiteral("扣") +
-            jm::scoreText(s.dSanCai));
-    ctx.out(QStringLiteral("基础运") + tab + baseLuck + tab + QStringLiteral("扣") + jm::scoreText(s.dBase));
-    ctx.out(QStringLiteral("成功运") + tab + successLuck + tab + QStringLiteral("扣") + jm::scoreText(s.dSuccess));
-    ctx.out(QStringLiteral("人际关系") + tab + socialLuck + tab + QStringLiteral("扣") + jm::scoreText(s.dSocial));
+    ctx.out(QStringLiteral("三才") + tab + s.sanCai.text() + tab + sanCaiLuck + tab +
+            QStringLiteral("扣") + jm::scoreText(s.dSanCai));
+    ctx.out(QStringLiteral("基础运") + tab + baseLuck + tab + QStringLiteral("扣") +
+            jm::scoreText(s.dBase));
+    ctx.out(QStringLiteral("成功运") + tab + successLuck + tab + QStringLiteral("扣") +
+            jm::scoreText(s.dSuccess));
+    ctx.out(QStringLiteral("人际关系") + tab + socialLuck + tab + QStringLiteral("扣") +
+            jm::scoreText(s.dSocial));
     ctx.out(QStringLiteral("五格") + tab + s.gridsText());
     ctx.out(QStringLiteral("运势") + tab + s.lucksText());
     ctx.out(QStringLiteral("评分") + tab + jm::scoreText(s.total));
@@ -118,30 +121,39 @@ int runReport(jm::cli::Context &ctx)
     const QString dir = jm::WorkDir();
     const QString page = jm::BuildNameReport(ctx.args.at(0), ctx.args.at(1));
     if (!jm::WriteReportPage(page))
-        return ctx.failure(QStringLiteral("cannot write %1").arg(dir + QString::fromUtf16(jm::kReportPageFile)));
+        return ctx.failure(
+            QStringLiteral("cannot write %1").arg(dir + QString::fromUtf16(jm::kReportPageFile)));
     if (page.isEmpty())
-        return ctx.failure(QStringLiteral("no surname or given-name character is left after cleaning; "
-                                          "an empty page was written"));
+        return ctx.failure(
+            QStringLiteral("no surname or given-name character is left after cleaning; "
+                           "an empty page was written"));
     if (!jm::WriteSharePage())
-        return ctx.failure(QStringLiteral("cannot write %1").arg(dir + QString::fromUtf16(jm::kReportShareFile)));
+        return ctx.failure(
+            QStringLiteral("cannot write %1").arg(dir + QString::fromUtf16(jm::kReportShareFile)));
 
     const auto readBack = [&dir](const char16_t *name) {
         QFile f(dir + QString::fromUtf16(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    const char16_t *chosen = html ? jm::kReportPageFile : share ? jm::kReportShareFile : jm::kReportTextFile;
-    const QString body = html ? page : share ? jm::PreparedSharePage() : jm::fromGbk(readBack(chosen));
+    const char16_t *chosen = html    ? jm::kReportPageFile
+                             : share ? jm::kReportShareFile
+                                     : jm::kReportTextFile;
+    const QString body = html    ? page
+                         : share ? jm::PreparedSharePage()
+                                 : jm::fromGbk(readBack(chosen));
 
     if (ctx.json) {
         QJsonObject files;
-        for (const char16_t *name : {jm::kReportPageFile, jm::kReportPrintFile, jm::kReportTextFile,
-                                     jm::kReportShareFile})
+        for (const char16_t *name :
+             {jm::kReportPageFile, jm::kReportPrintFile, jm::kReportTextFile, jm::kReportShareFile})
             files.insert(QString::fromUtf16(name), dir + QString::fromUtf16(name));
         ctx.printJson(QJsonObject{
             {"surname", jm::CleanReportName(ctx.args.at(0))},
             {"given", jm::CleanReportName(ctx.args.at(1))},
             {"files", files},
-            {"version", html ? "html" : share ? "share" : "text"},
+            {"version", html    ? "html"
+                        : share ? "share"
+                                : "text"},
             {"content", body},
         });
         return 0;
@@ -152,17 +164,19 @@ int runReport(jm::cli::Context &ctx)
 
 } // namespace
 
-JM_CLI_COMMAND("score", "the five grids, three talents and score of a name",
-               "usage: jiaming-cli score SURNAME GIVEN [--json]\n"
-               "Prints the five grids with their elements, lucks and deductions, the three talents\n"
-               "with their three lucks, the social luck, the total out of 100 and its verdict.\n"
-               "SURNAME has one or two characters, GIVEN one to three.\n",
-               runScore);
+JM_CLI_COMMAND(
+    "score", "the five grids, three talents and score of a name",
+    "usage: jiaming-cli score SURNAME GIVEN [--json]\n"
+    "Prints the five grids with their elements, lucks and deductions, the three talents\n"
+    "with their three lucks, the social luck, the total out of 100 and its verdict.\n"
+    "SURNAME has one or two characters, GIVEN one to three.\n",
+    runScore);
 
-JM_CLI_COMMAND("report", "build the name report and write its files",
-               "usage: jiaming-cli report SURNAME GIVEN [--html|--text|--share] [--json]\n"
-               "Builds the name report, writes NamePf.htm, NamePf2011.htm, NamePf.txt and\n"
-               "WeiBoShare.htm (GBK) into the work folder and prints the chosen version\n"
-               "(the text version by default). Names are cleaned as the report window cleans them:\n"
-               "digits, Latin letters and signs are dropped and two characters of each are kept.\n",
-               runReport);
+JM_CLI_COMMAND(
+    "report", "build the name report and write its files",
+    "usage: jiaming-cli report SURNAME GIVEN [--html|--text|--share] [--json]\n"
+    "Builds the name report, writes NamePf.htm, NamePf2011.htm, NamePf.txt and\n"
+    "WeiBoShare.htm (GBK) into the work folder and prints the chosen version\n"
+    "(the text version by default). Names are cleaned as the report window cleans them:\n"
+    "digits, Latin letters and signs are dropped and two characters of each are kept.\n",
+    runReport);

@@ -67,7 +67,10 @@ QString trimLines(QString s)
     return s.mid(b, e - b);
 }
 
-QString bar(const QString &key) { return QLatin1Char('|') + key + QLatin1Char('|'); }
+QString bar(const QString &key)
+{
+    return QLatin1Char('|') + key + QLatin1Char('|');
+}
 
 struct Weights {
     int w1 = 1, w2 = 2, w5 = 5;
@@ -221,7 +224,10 @@ QString FiveGrids::text() const
     return QStringLiteral("%1,%2,%3,%4,%5").arg(tian).arg(ren).arg(di).arg(zong).arg(wai);
 }
 
-QString elementText(Element e) { return QString(QChar(kElementChars[int(e)])); }
+QString elementText(Element e)
+{
+    return QString(QChar(kElementChars[int(e)]));
+}
 
 QString SanCai::text() const
 {
@@ -353,7 +359,8 @@ FiveGrids gridsWith(QStringView surname, QStringView given, const Lookup &stroke
 
 } // namespace
 
-FiveGrids ComputeFiveGrids(const QString &surname, const QString &given, const StrokeLookup &strokes)
+FiveGrids ComputeFiveGrids(const QString &surname, const QString &given,
+                           const StrokeLookup &strokes)
 {
     return gridsWith(surname, given, strokes);
 }
@@ -390,7 +397,10 @@ NameScore ScoreName(const QString &surname, const QString &given)
     return ScoreGrids(ComputeFiveGrids(surname, given));
 }
 
-QString NumberElement(int n) { return elementText(numberElementOf(n)); }
+QString NumberElement(int n)
+{
+    return elementText(numberElementOf(n));
+}
 
 SanCai SanCaiOf(const FiveGrids &grids)
 {
@@ -402,11 +412,20 @@ Luck gridLuckOf(int n)
     return unsigned(n) <= unsigned(kNumbers) ? tables().gridLuck[n] : Luck::None;
 }
 
-QString GridLuck(int n) { return luckText(gridLuckOf(n)); }
+QString GridLuck(int n)
+{
+    return luckText(gridLuckOf(n));
+}
 
-double GridDeduction(int n, GridKind grid) { return gridHalf(tables(), grid, n) / 2.0; }
+double GridDeduction(int n, GridKind grid)
+{
+    return gridHalf(tables(), grid, n) / 2.0;
+}
 
-SanCaiLuck sanCaiLucksOf(SanCai sanCai) { return tables().sanCaiLuck[sanCai.index()]; }
+SanCaiLuck sanCaiLucksOf(SanCai sanCai)
+{
+    return tables().sanCaiLuck[sanCai.index()];
+}
 
 namespace {
 
@@ -433,9 +452,15 @@ SanCaiLuck SanCaiLucks(const QString &triple)
     return i < 0 ? SanCaiLuck{} : tables().sanCaiLuck[i];
 }
 
-Luck socialLuckOf(int ren, int wai) { return tables().social[lastDigit(ren) * 10 + lastDigit(wai)]; }
+Luck socialLuckOf(int ren, int wai)
+{
+    return tables().social[lastDigit(ren) * 10 + lastDigit(wai)];
+}
 
-QString SocialLuck(int ren, int wai) { return luckText(socialLuckOf(ren, wai)); }
+QString SocialLuck(int ren, int wai)
+{
+    return luckText(socialLuckOf(ren, wai));
+}
 
 NumberRecordData NumberRecord(int n)
 {
@@ -483,14 +508,17 @@ QString ScoreVerdict(double total)
 {
     constexpr double eps = 1e-7;
     if (total >= 90 - eps)
-        return QStringLiteral("你的名字取得非常棒，成功与惊喜将会伴随你的一生。但千万注意不要失去上进心。");
+        return QStringLiteral(
+            "你的名字取得非常棒，成功与惊喜将会伴随你的一生。但千万注意不要失去上进心。");
     if (total >= 80 - eps)
-        return QStringLiteral("你的名字取得不错，如果与命理搭配得当，相信它会助你一生顺利的，祝你好运！");
+        return QStringLiteral(
+            "你的名字取得不错，如果与命理搭配得当，相信它会助你一生顺利的，祝你好运！");
     if (total >= 70 - eps)
         return QStringLiteral("你的名字可能不太理想，要想赢得成功，必须比别人付出更多的艰辛和汗水。"
                               "如果有条件，改个名字也未尝不可。");
     if (total >= 60 - eps)
-        return QStringLiteral("你的名字可能不太好，如果可能的话，不妨尝试改变一下，也许会有事半功倍之效。");
+        return QStringLiteral(
+            "你的名字可能不太好，如果可能的话，不妨尝试改变一下，也许会有事半功倍之效。");
     return QStringLiteral("你的名字可能不是很好。强烈建议你换个名字试试，也许人生会因此而改变的。");
 }
 
@@ -515,6 +543,9 @@ SocialText SocialRelation(int ren, int wai)
     return tables().socialTexts[lastDigit(ren) * 10 + lastDigit(wai)];
 }
 
-QString TraitText(int ren) { return tables().traits[lastDigit(ren)]; }
+QString TraitText(int ren)
+{
+    return tables().traits[lastDigit(ren)];
+}
 
 } // namespace jm

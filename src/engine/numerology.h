@@ -58,7 +58,8 @@ struct SanCai {
     bool operator==(const SanCai &) const = default;
 };
 
-// Lucks of grid numbers (大吉 … 大凶), and of the three talents and the social relations (吉, 平, 凶).
+// Lucks of grid numbers (大吉 … 大凶), and of the three talents and the social relations (吉, 平,
+// 凶).
 enum class Luck : std::uint8_t {
     None,      // a number without luck (outside 1 … 81) or a key the tables lack
     Excellent, // 大吉
@@ -79,7 +80,8 @@ struct SanCaiLuck {
     Luck success = Luck::None; // 成功运
 };
 
-// A record of the 81-number table: summary, luck word, category (hint) and details (HTML with <BR>).
+// A record of the 81-number table: summary, luck word, category (hint) and details (HTML with
+// <BR>).
 struct NumberRecordData {
     bool found = false;
     QString summary;
@@ -114,13 +116,15 @@ struct NameScore {
 
 // The grids of a name from the Kangxi strokes of its characters: a surname of one or two
 // characters and a given name of one, two or three. A part of any other length contributes nothing.
-FiveGrids GridsFromStrokes(const int *surname, int surnameLength, const int *given, int givenLength);
+FiveGrids GridsFromStrokes(const int *surname, int surnameLength, const int *given,
+                           int givenLength);
 
 // The grids of surname and given name, with strokes from the Kangxi cache (or from strokes). Each
 // thread remembers the strokes it has had from the cache, so a character reaches the cache once per
 // thread.
 FiveGrids ComputeFiveGrids(const QString &surname, const QString &given);
-FiveGrids ComputeFiveGrids(const QString &surname, const QString &given, const StrokeLookup &strokes);
+FiveGrids ComputeFiveGrids(const QString &surname, const QString &given,
+                           const StrokeLookup &strokes);
 
 // "木", "火", "土", "金" or "水".
 QString NumberElement(int n);

@@ -67,7 +67,10 @@ QString fill(const QString &tpl, const Values &values)
     return out;
 }
 
-QString key(const QString &name) { return QStringLiteral("{/") + name.toLower() + QLatin1Char('}'); }
+QString key(const QString &name)
+{
+    return QStringLiteral("{/") + name.toLower() + QLatin1Char('}');
+}
 
 // The values of one report, each marked by how it enters the HTML page.
 class ReportValues {
@@ -108,9 +111,9 @@ NumberRecordData recordForReport(int n)
     r.summary = QStringLiteral("（数逾八十一）此数超出八十一数理的范围，不论吉凶。");
     r.luck = QStringLiteral("不计");
     r.category = QStringLiteral("超出八十一数，评分不计此格");
-    r.detail = QStringLiteral(
-        "八十一数理只论一至八十一。笔划繁多的姓名，总格或外格偶有超出此数者。<BR>"
-        "本软件评分时对此格不作扣分，请以其余各格与三才配置的解析为参考。");
+    r.detail =
+        QStringLiteral("八十一数理只论一至八十一。笔划繁多的姓名，总格或外格偶有超出此数者。<BR>"
+                       "本软件评分时对此格不作扣分，请以其余各格与三才配置的解析为参考。");
     return r;
 }
 
@@ -164,7 +167,8 @@ bool writeWorkFile(const QString &name, const QString &text)
     if (written && f.error() == QFileDevice::NoError)
         QFile::remove(path);
     if (!written || f.error() != QFileDevice::NoError ||
-        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) !=
+            0) {
         QFile::remove(part);
         return false;
     }
@@ -180,7 +184,8 @@ QString lineTable(const QString &resource)
 
 const QString &charPageTable()
 {
-    static const QString t = QLatin1Char('\n') + lineTable(QStringLiteral(":/engine/char_pages.txt"));
+    static const QString t =
+        QLatin1Char('\n') + lineTable(QStringLiteral(":/engine/char_pages.txt"));
     return t;
 }
 
@@ -226,7 +231,10 @@ QString CleanReportName(const QString &name)
     return out;
 }
 
-QString ProgramWebAddress() { return SymbolItem(12); }
+QString ProgramWebAddress()
+{
+    return SymbolItem(12);
+}
 
 CharFacts dictionaryCharFacts()
 {
@@ -257,8 +265,9 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
     const QString g1 = firstCharacter(pages.given, 0);
     if (s1.isEmpty() || g1.isEmpty())
         return pages;
-    const Character chars[4] = {describe(s1, facts), describe(firstCharacter(pages.surname, 1), facts),
-                                describe(g1, facts), describe(firstCharacter(pages.given, 1), facts)};
+    const Character chars[4] = {
+        describe(s1, facts), describe(firstCharacter(pages.surname, 1), facts), describe(g1, facts),
+        describe(firstCharacter(pages.given, 1), facts)};
 
     const FiveGrids grids = ComputeFiveGrids(pages.surname, pages.given, facts.kangxiStrokes);
     pages.score = ScoreGrids(grids);
@@ -275,9 +284,11 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
         v.add(QStringLiteral("wuxing") + sfx, chars[i].element, ReportValues::UserText);
     }
 
-    const std::pair<const char16_t *, int> gridValues[5] = {
-        {u"天格", grids.tian}, {u"人格", grids.ren}, {u"地格", grids.di},
-        {u"总格", grids.zong}, {u"外格", grids.wai}};
+    const std::pair<const char16_t *, int> gridValues[5] = {{u"天格", grids.tian},
+                                                            {u"人格", grids.ren},
+                                                            {u"地格", grids.di},
+                                                            {u"总格", grids.zong},
+                                                            {u"外格", grids.wai}};
     for (const auto &[nameChars, n] : gridValues) {
         const QString name = QString::fromUtf16(nameChars);
         const NumberRecordData r = recordForReport(n);

@@ -13,8 +13,8 @@ namespace jm {
 struct CharFacts {
     std::function<int(QStringView)> kangxiStrokes;
     std::function<QString(QStringView)> traditional; // traditional form
-    std::function<QString(QStringView)> pinyin;      // all readings with tone marks, comma-separated
-    std::function<QString(QStringView)> element;     // 金, 木, 水, 火, 土 or 未
+    std::function<QString(QStringView)> pinyin;  // all readings with tone marks, comma-separated
+    std::function<QString(QStringView)> element; // 金, 木, 水, 火, 土 or 未
 };
 CharFacts dictionaryCharFacts();
 

@@ -1,6 +1,8 @@
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "core/resources.h"
+#include "engine/builtin_tables.h"
+#include "engine/dictionary.h"
 #include "engine/numerology.h"
 #include "engine/report.h"
 
@@ -26,15 +28,18 @@ const QHash<QString, int> &fixedStrokes()
     return m;
 }
 
-int strokesOf(QStringView ch) { return fixedStrokes().value(ch.toString(), 0); }
+int strokesOf(QStringView ch)
+{
+    return fixedStrokes().value(ch.toString(), 0);
+}
 
 CharFacts fixedFacts()
 {
     CharFacts f;
     f.kangxiStrokes = strokesOf;
     f.traditional = [](QStringView ch) {
-        static const QHash<QString, QString> m = {{"刘", "劉"}, {"欧", "歐"}, {"阳", "陽"},
-                                                  {"马", "馬"}, {"张", "張"}};
+        static const QHash<QString, QString> m = {
+            {"刘", "劉"}, {"欧", "歐"}, {"阳", "陽"}, {"马", "馬"}, {"张", "張"}};
         return m.value(ch.toString(), ch.toString());
     };
     f.pinyin = [](QStringView ch) {
@@ -100,17 +105,50 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("grids"); // 天格,人格,地格,总格,外格
         QTest::addColumn<QString>("sanCai");
-        QTest::newRow("刘江海") << "刘" << "江海" << "16,22,18,33,12" << "土木金";
-        QTest::newRow("司马光") << "司马" << "光" << "15,16,7,21,6" << "土土金";
-        QTest::newRow("李海") << "李" << "海" << "8,18,12,18,2" << "金金木";
-        QTest::newRow("司马懿") << "司马" << "懿" << "15,32,23,37,6" << "土木火";
-        QTest::newRow("李茂: one and one give 外格 2") << "李" << "茂" << "8,18,12,18,2" << "金金木";
-        QTest::newRow("two and two: 外格 = 总格 - 人格") << "欧阳" << "江海" << "32,24,18,50,26" << "木火金";
-        QTest::newRow("three-character given name") << "李" << "江海明" << "8,14,26,33,20" << "金火土";
-        QTest::newRow("two and three") << "欧阳" << "江海明" << "32,24,26,58,34" << "木火土";
-        QTest::newRow("grids above 81 are kept") << "龘龘" << "龘龘" << "96,96,96,192,96" << "土土土";
-        QTest::newRow("three-character surname contributes nothing") << "刘江海" << "明" << "0,8,9,8,1" << "水金水";
-        QTest::newRow("four-character given name contributes nothing") << "刘" << "江海明明" << "16,15,0,15,1" << "土土水";
+        QTest::newRow("刘江海") << "刘"
+                                << "江海"
+                                << "16,22,18,33,12"
+                                << "土木金";
+        QTest::newRow("司马光") << "司马"
+                                << "光"
+                                << "15,16,7,21,6"
+                                << "土土金";
+        QTest::newRow("李海") << "李"
+                              << "海"
+                              << "8,18,12,18,2"
+                              << "金金木";
+        QTest::newRow("司马懿") << "司马"
+                                << "懿"
+                                << "15,32,23,37,6"
+                                << "土木火";
+        QTest::newRow("李茂: one and one give 外格 2") << "李"
+                                                       << "茂"
+                                                       << "8,18,12,18,2"
+                                                       << "金金木";
+        QTest::newRow("two and two: 外格 = 总格 - 人格") << "欧阳"
+                                                         << "江海"
+                                                         << "32,24,18,50,26"
+                                                         << "木火金";
+        QTest::newRow("three-character given name") << "李"
+                                                    << "江海明"
+                                                    << "8,14,26,33,20"
+                                                    << "金火土";
+        QTest::newRow("two and three") << "欧阳"
+                                       << "江海明"
+                                       << "32,24,26,58,34"
+                                       << "木火土";
+        QTest::newRow("grids above 81 are kept") << "龘龘"
+                                                 << "龘龘"
+                                                 << "96,96,96,192,96"
+                                                 << "土土土";
+        QTest::newRow("three-character surname contributes nothing") << "刘江海"
+                                                                     << "明"
+                                                                     << "0,8,9,8,1"
+                                                                     << "水金水";
+        QTest::newRow("four-character given name contributes nothing") << "刘"
+                                                                       << "江海明明"
+                                                                       << "16,15,0,15,1"
+                                                                       << "土土水";
     }
     void fiveGrids()
     {
@@ -141,7 +179,8 @@ private slots:
             QCOMPARE(GridLuck(n), expectedLuck(n));
         for (int n : {-1, 0, 82, 120, 1000}) {
             QVERIFY2(GridLuck(n).isEmpty(), qPrintable(QString::number(n)));
-            for (GridKind k : {GridKind::Tian, GridKind::Ren, GridKind::Di, GridKind::Zong, GridKind::Wai})
+            for (GridKind k :
+                 {GridKind::Tian, GridKind::Ren, GridKind::Di, GridKind::Zong, GridKind::Wai})
                 QCOMPARE(GridDeduction(n, k), 0.0);
         }
     }
@@ -160,7 +199,8 @@ private slots:
     {
         QFETCH(int, n);
         QFETCH(QList<double>, deductions);
-        const GridKind kinds[5] = {GridKind::Tian, GridKind::Ren, GridKind::Di, GridKind::Zong, GridKind::Wai};
+        const GridKind kinds[5] = {GridKind::Tian, GridKind::Ren, GridKind::Di, GridKind::Zong,
+                                   GridKind::Wai};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(GridDeduction(n, kinds[i]), deductions.at(i));
     }
@@ -168,11 +208,14 @@ private slots:
     void sanCaiAndSocialLucks()
     {
         const SanCaiLuck a = SanCaiLucks(QStringLiteral("金金火"));
-        QCOMPARE(luckText(a.sanCai) + luckText(a.base) + luckText(a.success), QStringLiteral("凶凶凶"));
+        QCOMPARE(luckText(a.sanCai) + luckText(a.base) + luckText(a.success),
+                 QStringLiteral("凶凶凶"));
         const SanCaiLuck b = SanCaiLucks(QStringLiteral("土木木"));
-        QCOMPARE(luckText(b.sanCai) + luckText(b.base) + luckText(b.success), QStringLiteral("平吉凶"));
+        QCOMPARE(luckText(b.sanCai) + luckText(b.base) + luckText(b.success),
+                 QStringLiteral("平吉凶"));
         const SanCaiLuck c = SanCaiLucks(QStringLiteral("土火木"));
-        QCOMPARE(luckText(c.sanCai) + luckText(c.base) + luckText(c.success), QStringLiteral("吉吉吉"));
+        QCOMPARE(luckText(c.sanCai) + luckText(c.base) + luckText(c.success),
+                 QStringLiteral("吉吉吉"));
         QCOMPARE(SanCaiLucks(QStringLiteral("土木")).sanCai, Luck::None);
         QCOMPARE(SanCaiLucks(QStringLiteral("甲乙丙")).sanCai, Luck::None);
         QCOMPARE(SocialLuck(3, 8), QStringLiteral("平"));
@@ -221,7 +264,8 @@ private slots:
             QVERIFY(r.summary.startsWith(QStringLiteral("（")));
             QVERIFY(!r.category.isEmpty() && !r.detail.isEmpty());
         }
-        QCOMPARE(NumberRecord(1).summary, QStringLiteral("（太极之数）太极之数，万物开泰，生发无穷，利禄亨通。"));
+        QCOMPARE(NumberRecord(1).summary,
+                 QStringLiteral("（太极之数）太极之数，万物开泰，生发无穷，利禄亨通。"));
         QVERIFY(NumberRecord(41).detail.contains(QStringLiteral("此数为最大好运数。")));
         QVERIFY(!NumberRecord(0).found);
         QVERIFY(!NumberRecord(82).found);
@@ -236,7 +280,8 @@ private slots:
     {
         const NameScore s = ScoreName(QStringLiteral("刘"), QStringLiteral("江海"), strokesOf);
         QCOMPARE(s.gridsText(), QStringLiteral("16,22,18,33,12"));
-        const QList<double> d = {s.dTian, s.dRen, s.dDi, s.dZong, s.dWai, s.dSanCai, s.dBase, s.dSuccess, s.dSocial};
+        const QList<double> d = {s.dTian,   s.dRen,  s.dDi,      s.dZong,  s.dWai,
+                                 s.dSanCai, s.dBase, s.dSuccess, s.dSocial};
         QCOMPARE(d, (QList<double>{0, 15, 0, 0, 2, 5, 2, 2, 0.5}));
         QCOMPARE(s.total, 73.5);
         QCOMPARE(s.sanCai.text(), QStringLiteral("土木金"));
@@ -257,7 +302,8 @@ private slots:
                     const FiveGrids grids = GridsFromStrokes(s, 1, g, 2);
                     bool allGood = true;
                     for (int n : {grids.tian, grids.ren, grids.di, grids.zong, grids.wai})
-                        allGood = allGood && (gridLuckOf(n) == Luck::Excellent || gridLuckOf(n) == Luck::Good);
+                        allGood = allGood &&
+                                  (gridLuckOf(n) == Luck::Excellent || gridLuckOf(n) == Luck::Good);
                     if (!allGood || SanCaiOf(grids).text() != QStringLiteral("土火木") ||
                         socialLuckOf(grids.ren, grids.wai) != Luck::Good)
                         continue;
@@ -269,8 +315,9 @@ private slots:
 
     void scoreRangeAndFloor()
     {
-        // Every combination of 天格, 人格 and 地格 with a poor 总格 and 外格 of each last digit: the
-        // totals lie in 47 … 100 in steps of 0.5, and 47 (every deduction at its maximum) occurs.
+        // Every combination of 天格, 人格 and 地格 with a poor 总格 and 外格 of each last digit:
+        // the totals lie in 47 … 100 in steps of 0.5, and 47 (every deduction at its maximum)
+        // occurs.
         double lowest = 100, highest = 0;
         const int poorByDigit[10] = {10, 2, 12, 43, 4, 14, 36, 46, 28, 9};
         for (int t = 1; t <= 81; ++t)
@@ -281,7 +328,8 @@ private slots:
                         lowest = std::min(lowest, total);
                         highest = std::max(highest, total);
                         if (total * 2 != std::floor(total * 2))
-                            QFAIL(qPrintable(QStringLiteral("%1,%2,%3: %4").arg(t).arg(r).arg(d).arg(total)));
+                            QFAIL(qPrintable(
+                                QStringLiteral("%1,%2,%3: %4").arg(t).arg(r).arg(d).arg(total)));
                     }
         QCOMPARE(lowest, 47.0);
         QVERIFY(highest <= 100.0 - 15 - 2); // 总格 22 and a poor 外格 always deduct
@@ -291,11 +339,16 @@ private slots:
     {
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("band");
-        const QString b50 = "你的名字可能不是很好。强烈建议你换个名字试试，也许人生会因此而改变的。";
-        const QString b60 = "你的名字可能不太好，如果可能的话，不妨尝试改变一下，也许会有事半功倍之效。";
-        const QString b70 = "你的名字可能不太理想，要想赢得成功，必须比别人付出更多的艰辛和汗水。如果有条件，改个名字也未尝不可。";
-        const QString b80 = "你的名字取得不错，如果与命理搭配得当，相信它会助你一生顺利的，祝你好运！";
-        const QString b90 = "你的名字取得非常棒，成功与惊喜将会伴随你的一生。但千万注意不要失去上进心。";
+        const QString b50 =
+            "你的名字可能不是很好。强烈建议你换个名字试试，也许人生会因此而改变的。";
+        const QString b60 =
+            "你的名字可能不太好，如果可能的话，不妨尝试改变一下，也许会有事半功倍之效。";
+        const QString b70 = "你的名字可能不太理想，要想赢得成功，必须比别人付出更多的艰辛和汗水。如"
+                            "果有条件，改个名字也未尝不可。";
+        const QString b80 =
+            "你的名字取得不错，如果与命理搭配得当，相信它会助你一生顺利的，祝你好运！";
+        const QString b90 =
+            "你的名字取得非常棒，成功与惊喜将会伴随你的一生。但千万注意不要失去上进心。";
         QTest::newRow("47") << 47.0 << b50;
         QTest::newRow("59.5") << 59.5 << b50;
         QTest::newRow("60") << 60.0 << b60;
@@ -324,20 +377,61 @@ private slots:
         QCOMPARE(scoreText(89.5), QStringLiteral("89.5"));
     }
 
+    void scoreWithTheDictionary()
+    {
+        // The worked examples, with strokes from the character dictionary through the Kangxi cache.
+        QCOMPARE(ComputeFiveGrids(QStringLiteral("刘"), QStringLiteral("江海")).text(),
+                 QStringLiteral("16,22,18,33,12"));
+        QCOMPARE(ComputeFiveGrids(QStringLiteral("司马"), QStringLiteral("光")).tian, 15);
+        QCOMPARE(ComputeFiveGrids(QStringLiteral("李"), QStringLiteral("海")).tian, 8);
+        QCOMPARE(ComputeFiveGrids(QStringLiteral("司马"), QStringLiteral("懿")).text(),
+                 QStringLiteral("15,32,23,37,6"));
+        QCOMPARE(ComputeFiveGrids(QStringLiteral("李"), QStringLiteral("茂")).wai, 2);
+        const NameScore s = ScoreName(QStringLiteral("刘"), QStringLiteral("江海"));
+        QCOMPARE(s.total, 73.5);
+        QCOMPARE(s.lucksText(), QStringLiteral("凶,凶,凶,平"));
+        QVERIFY(KangxiCacheText().contains(QStringLiteral("[刘]15/")));
+        QVERIFY(KangxiCacheText().contains(QStringLiteral("[海]11/")));
+        // Input the tables do not know scores without failing.
+        QCOMPARE(ScoreName(QString(), QString()).grids, FiveGrids{});
+        QCOMPARE(ScoreName(QStringLiteral("a"), QStringLiteral("1")).grids.wai, 2);
+    }
+
+    void reportWithTheDictionary()
+    {
+        const ReportPages p = ComposeNameReport(QStringLiteral("欧阳"), QStringLiteral("明"));
+        QCOMPARE(p.score.gridsText(),
+                 ComputeFiveGrids(QStringLiteral("欧阳"), QStringLiteral("明")).text());
+        QVERIFY(p.html.contains(QStringLiteral(
+            "<td class=\"ch\">欧</td><td class=\"tr\">歐</td><td>ōu</td><td>15</td>")));
+        QVERIFY(
+            p.html.contains(QStringLiteral("<td class=\"ch\">阳</td><td class=\"tr\">陽</td>")));
+        QVERIFY(p.text.contains(QStringLiteral("来源：嘉名起名软件 ") + SymbolItem(12)));
+        QVERIFY(!SymbolItem(12).isEmpty());
+    }
+
     // ---- the report ----
 
     void cleanReportName_data()
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("clean");
-        QTest::newRow("digit removed") << "子涵1" << "子涵";
-        QTest::newRow("spaces") << " 欧 阳 " << "欧阳";
-        QTest::newRow("three characters cut to two") << "江海明" << "江海";
-        QTest::newRow("letters of either case and signs") << "Ab张-+=[明]{}" << "张明";
-        QTest::newRow("tags lose their brackets") << "<b>张</b>" << "张";
-        QTest::newRow("nothing left") << "123 abc ?!" << "";
-        QTest::newRow("kept signs count one byte each") << "&\"明海" << "&\"明";
-        QTest::newRow("full-width space") << "欧　阳" << "欧阳";
+        QTest::newRow("digit removed") << "子涵1"
+                                       << "子涵";
+        QTest::newRow("spaces") << " 欧 阳 "
+                                << "欧阳";
+        QTest::newRow("three characters cut to two") << "江海明"
+                                                     << "江海";
+        QTest::newRow("letters of either case and signs") << "Ab张-+=[明]{}"
+                                                          << "张明";
+        QTest::newRow("tags lose their brackets") << "<b>张</b>"
+                                                  << "张";
+        QTest::newRow("nothing left") << "123 abc ?!"
+                                      << "";
+        QTest::newRow("kept signs count one byte each") << "&\"明海"
+                                                        << "&\"明";
+        QTest::newRow("full-width space") << "欧　阳"
+                                          << "欧阳";
     }
     void cleanReportName()
     {
@@ -359,13 +453,15 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("<title>名字评分</title>")));
         QVERIFY(html.contains(QStringLiteral("<!--{/bmf}-->")));
         QCOMPARE(html.count(QStringLiteral("class=\"sy\"")), 2);
-        QVERIFY(text.startsWith(QStringLiteral("『{/name1}{/name1B}{/name2}{/name3}』姓名五格评分：{/评分} 分\n")));
+        QVERIFY(text.startsWith(
+            QStringLiteral("『{/name1}{/name1B}{/name2}{/name3}』姓名五格评分：{/评分} 分\n")));
         QVERIFY(share.contains(QStringLiteral("<title>{/姓名}_名字评分</title>")));
         for (const char *grid : {"天格", "人格", "地格", "总格", "外格"})
             QVERIFY2(html.count(QStringLiteral("{/%1}").arg(QString::fromUtf8(grid))) >= 3, grid);
 
-        QStringList names = {"评分", "好不好", "三才评价1", "三才凶吉", "三才评价2", "基础运", "基础运凶吉",
-                             "成功运", "成功运凶吉", "人际关系", "人际关系凶吉", "性格"};
+        QStringList names = {"评分",       "好不好",   "三才评价1",    "三才凶吉",
+                             "三才评价2",  "基础运",   "基础运凶吉",   "成功运",
+                             "成功运凶吉", "人际关系", "人际关系凶吉", "性格"};
         for (const char *c : {"name", "fanti", "py", "bihua", "wuxing"})
             for (const char *s : {"1", "1B", "2", "3"})
                 names << QString::fromUtf8(c) + QString::fromUtf8(s);
@@ -379,13 +475,15 @@ private slots:
             QVERIFY2(html.contains("{/" + n + "}"), qPrintable(n));
             QVERIFY2(text.contains("{/" + n + "}"), qPrintable(n));
         }
-        for (const char *n : {"姓名", "拼音", "得分", "软件名", "五行", "天格", "地格", "人格", "外格", "总格", "三才", "网址"})
+        for (const char *n : {"姓名", "拼音", "得分", "软件名", "五行", "天格", "地格", "人格",
+                              "外格", "总格", "三才", "网址"})
             QVERIFY2(share.contains(QStringLiteral("{/%1}").arg(QString::fromUtf8(n))), n);
     }
 
     void reportOfLiuJiangHai()
     {
-        const ReportPages p = ComposeNameReport(QStringLiteral("刘"), QStringLiteral("江海"), fixedFacts());
+        const ReportPages p =
+            ComposeNameReport(QStringLiteral("刘"), QStringLiteral("江海"), fixedFacts());
         QVERIFY(!p.isEmpty());
         QCOMPARE(p.html, p.print);
         for (const QString *t : {&p.html, &p.text, &p.share})
@@ -394,10 +492,13 @@ private slots:
 
         // Values in the page: characters, grids, record fields with the luck in red, the score.
         QVERIFY(p.html.contains(QStringLiteral("『刘江海』")));
-        QVERIFY(p.html.contains(QStringLiteral("<td class=\"tr\">劉</td><td>liú</td><td>15</td><td>金</td>")));
-        QVERIFY(p.html.contains(QStringLiteral("<tr data-c=\"\">"))); // the absent second surname character
+        QVERIFY(p.html.contains(
+            QStringLiteral("<td class=\"tr\">劉</td><td>liú</td><td>15</td><td>金</td>")));
+        QVERIFY(p.html.contains(
+            QStringLiteral("<tr data-c=\"\">"))); // the absent second surname character
         QCOMPARE(p.html.count(QStringLiteral("<b>22</b>")), 1);
-        QVERIFY(p.html.contains(NumberRecord(22).summary + QStringLiteral("　　（<font color=red>凶</font>）")));
+        QVERIFY(p.html.contains(NumberRecord(22).summary +
+                                QStringLiteral("　　（<font color=red>凶</font>）")));
         QVERIFY(p.html.contains(NumberRecord(33).detail));
         QVERIFY(p.html.contains(NumberRecord(12).category));
         QVERIFY(p.html.contains(QStringLiteral("您的姓名三才配置为：<b>土木金</b>。")));
@@ -422,19 +523,24 @@ private slots:
         QVERIFY(p.share.contains(QStringLiteral("刘江海 liú jiāng hǎi\n五行属性：金水水\n"
                                                 "天格：16 地格：18 人格：22 外格：12 总格：33\n"
                                                 "三才：土木金\n姓名得分：73.5</textarea>")));
-        QVERIFY(p.share.contains(QStringLiteral("data-text=\"刘江海 liú jiāng hǎi 姓名得分：73.5 来源：嘉名起名软件\"")));
+        QVERIFY(p.share.contains(QStringLiteral(
+            "data-text=\"刘江海 liú jiāng hǎi 姓名得分：73.5 来源：嘉名起名软件\"")));
     }
 
     void reportOfOuYangMing()
     {
-        const ReportPages p = ComposeNameReport(QStringLiteral("欧阳"), QStringLiteral("明"), fixedFacts());
+        const ReportPages p =
+            ComposeNameReport(QStringLiteral("欧阳"), QStringLiteral("明"), fixedFacts());
         QCOMPARE(p.surname, QStringLiteral("欧阳"));
         QCOMPARE(p.given, QStringLiteral("明"));
         QCOMPARE(p.score.gridsText(), QStringLiteral("32,25,9,40,16"));
         QVERIFY(p.html.contains(QStringLiteral("『欧阳明』")));
-        QVERIFY(p.html.contains(QStringLiteral("<tr data-c=\"阳\"><td class=\"ch\">阳</td><td class=\"tr\">陽</td>")));
-        QVERIFY(p.html.contains(QStringLiteral("<tr data-c=\"\">"))); // no second given-name character
-        QVERIFY(p.text.startsWith(QStringLiteral("『欧阳明』姓名五格评分：") + scoreText(p.score.total) + " 分\n"));
+        QVERIFY(p.html.contains(
+            QStringLiteral("<tr data-c=\"阳\"><td class=\"ch\">阳</td><td class=\"tr\">陽</td>")));
+        QVERIFY(
+            p.html.contains(QStringLiteral("<tr data-c=\"\">"))); // no second given-name character
+        QVERIFY(p.text.startsWith(QStringLiteral("『欧阳明』姓名五格评分：") +
+                                  scoreText(p.score.total) + " 分\n"));
         QVERIFY(p.share.contains(QStringLiteral("欧阳明 ōu yáng míng\n五行属性：土土火\n")));
 
         const ReportTabCaptions tabs = ReportTabsFor(QStringLiteral("欧阳"), QStringLiteral("明"));
@@ -447,12 +553,14 @@ private slots:
 
     void reportNamesAreCleaned()
     {
-        const ReportPages digits = ComposeNameReport(QStringLiteral("张"), QStringLiteral("子涵1"), fixedFacts());
+        const ReportPages digits =
+            ComposeNameReport(QStringLiteral("张"), QStringLiteral("子涵1"), fixedFacts());
         QCOMPARE(digits.given, QStringLiteral("子涵"));
         QVERIFY(digits.html.contains(QStringLiteral("『张子涵』")));
         QCOMPARE(digits.score.gridsText(), ComputeFiveGrids("张", "子涵", strokesOf).text());
 
-        const ReportPages three = ComposeNameReport(QStringLiteral("刘"), QStringLiteral("江海明"), fixedFacts());
+        const ReportPages three =
+            ComposeNameReport(QStringLiteral("刘"), QStringLiteral("江海明"), fixedFacts());
         QCOMPARE(three.given, QStringLiteral("江海"));
         QVERIFY(three.html.contains(QStringLiteral("『刘江海』")));
         QCOMPARE(three.score.gridsText(), QStringLiteral("16,22,18,33,12"));
@@ -460,10 +568,12 @@ private slots:
 
     void reportEscapesUserText()
     {
-        const ReportPages p = ComposeNameReport(QStringLiteral("张"), QStringLiteral("&\""), fixedFacts());
+        const ReportPages p =
+            ComposeNameReport(QStringLiteral("张"), QStringLiteral("&\""), fixedFacts());
         QCOMPARE(p.given, QStringLiteral("&\""));
         QVERIFY(p.html.contains(QStringLiteral("『张&amp;&quot;』")));
-        QVERIFY(p.html.contains(QStringLiteral("<tr data-c=\"&amp;\"><td class=\"ch\">&amp;</td>")));
+        QVERIFY(
+            p.html.contains(QStringLiteral("<tr data-c=\"&amp;\"><td class=\"ch\">&amp;</td>")));
         QVERIFY(p.html.contains(QStringLiteral("<tr data-c=\"&quot;\">")));
         QVERIFY(!p.html.contains(QStringLiteral("张&\"")));
         QVERIFY(p.share.contains(QStringLiteral("<title>张&amp;&quot;_名字评分</title>")));
@@ -474,7 +584,8 @@ private slots:
     void reportRelationAndPersonalityByLastDigits()
     {
         // 李 7, 嘉 14, 利 7: 人格 21, 外格 8.
-        const ReportPages p = ComposeNameReport(QStringLiteral("李"), QStringLiteral("嘉利"), fixedFacts());
+        const ReportPages p =
+            ComposeNameReport(QStringLiteral("李"), QStringLiteral("嘉利"), fixedFacts());
         QCOMPARE(p.score.grids.ren, 21);
         QCOMPARE(p.score.grids.wai, 8);
         QVERIFY(!SocialRelation(1, 8).text.isEmpty());
@@ -486,7 +597,8 @@ private slots:
 
     void reportOfGridsAbove81()
     {
-        const ReportPages p = ComposeNameReport(QStringLiteral("龘龘"), QStringLiteral("齉齉"), fixedFacts());
+        const ReportPages p =
+            ComposeNameReport(QStringLiteral("龘龘"), QStringLiteral("齉齉"), fixedFacts());
         QCOMPARE(p.score.grids.zong, 168);
         QCOMPARE(p.score.dZong, 0.0);
         QVERIFY(p.html.contains(QStringLiteral("总格<span class=\"n\">168</span>的解析：")));
@@ -502,26 +614,31 @@ private slots:
         const QString text = dir + QString::fromUtf16(kReportTextFile);
         const QString share = dir + QString::fromUtf16(kReportShareFile);
 
-        const QString html = BuildNameReport(QStringLiteral("刘"), QStringLiteral("江海"), fixedFacts());
+        const QString html =
+            BuildNameReport(QStringLiteral("刘"), QStringLiteral("江海"), fixedFacts());
         QVERIFY(!html.isEmpty());
         QVERIFY(WriteReportPage(html));
         QVERIFY(WriteSharePage());
         QCOMPARE(readFile(page), toGbk(html));
         QCOMPARE(readFile(print), readFile(page));
-        QVERIFY(fromGbk(readFile(text)).startsWith(QStringLiteral("『刘江海』姓名五格评分：73.5 分")));
-        QVERIFY(fromGbk(readFile(share)).contains(QStringLiteral("<title>刘江海_名字评分</title>")));
+        QVERIFY(
+            fromGbk(readFile(text)).startsWith(QStringLiteral("『刘江海』姓名五格评分：73.5 分")));
+        QVERIFY(
+            fromGbk(readFile(share)).contains(QStringLiteral("<title>刘江海_名字评分</title>")));
         const QByteArray printBefore = readFile(print);
         const QByteArray textBefore = readFile(text);
 
         // Digits only: an empty page, the other files and the kept share page stay.
-        const QString empty = BuildNameReport(QStringLiteral("123"), QStringLiteral("abc"), fixedFacts());
+        const QString empty =
+            BuildNameReport(QStringLiteral("123"), QStringLiteral("abc"), fixedFacts());
         QVERIFY(empty.isEmpty());
         QVERIFY(WriteReportPage(empty));
         QCOMPARE(QFileInfo(page).size(), 0);
         QCOMPARE(readFile(print), printBefore);
         QCOMPARE(readFile(text), textBefore);
         QVERIFY(PreparedSharePage().contains(QStringLiteral("<title>刘江海_名字评分</title>")));
-        QVERIFY(BuildNameReport(QStringLiteral("刘"), QStringLiteral(" 1 "), fixedFacts()).isEmpty());
+        QVERIFY(
+            BuildNameReport(QStringLiteral("刘"), QStringLiteral(" 1 "), fixedFacts()).isEmpty());
         QCOMPARE(readFile(text), textBefore);
     }
 
@@ -540,8 +657,10 @@ private slots:
         QVERIFY(!SurnamePageFile(QStringLiteral("欧阳")).isEmpty());
         QVERIFY(!SurnamePageFile(QStringLiteral("欧")).isEmpty());
         QVERIFY(SurnamePageFile(QStringLiteral("欧")) != SurnamePageFile(QStringLiteral("欧阳")));
-        QCOMPARE(SurnamePageAddress(base, QStringLiteral("赵")), base + "/Y20120128/page3/2009_05_27_1.htm");
-        QCOMPARE(SurnamePageAddress(base, QStringLiteral("无此姓")), base + "/Y20120128/page3/index.htm");
+        QCOMPARE(SurnamePageAddress(base, QStringLiteral("赵")),
+                 base + "/Y20120128/page3/2009_05_27_1.htm");
+        QCOMPARE(SurnamePageAddress(base, QStringLiteral("无此姓")),
+                 base + "/Y20120128/page3/index.htm");
 
         const QStringList surnames = readResourceText(QStringLiteral(":/engine/surname_pages.txt"))
                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -559,7 +678,8 @@ private slots:
         QVERIFY(chars.size() > 20000);
         seen.clear();
         for (const QString &line : chars) {
-            QVERIFY2(line.size() > 2 && line.at(1) == QLatin1Char('|') && line.endsWith(".html"), qPrintable(line));
+            QVERIFY2(line.size() > 2 && line.at(1) == QLatin1Char('|') && line.endsWith(".html"),
+                     qPrintable(line));
             QVERIFY2(!seen.contains(line.left(1)), qPrintable(line));
             seen.insert(line.left(1));
         }
