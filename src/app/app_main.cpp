@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace jm {
 
 namespace {
@@ -108,7 +110,8 @@ void writeScreenshot(QWidget *target, const QString &file)
 int runDesktop(int argc, char **argv)
 {
     const qint64 started = realtimeMs();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No shared GL context: creating one at start loads Mesa and LLVM (some 300 ms and 90 MB) for
+    // nothing; the web engine renders in software without it.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jiaming"));
     QApplication::setApplicationDisplayName(mainCaption());
@@ -141,9 +144,13 @@ int runDesktop(int argc, char **argv)
 
     if (parser.isSet(probeOption)) {
         new PaintWatcher(&window, [started, &app] {
-            std::printf("painted_at_ms=%lld painted_ms=%lld rss_kb=%lld engine=%d\n",
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const long long cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000LL +
+                                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+            std::printf("painted_at_ms=%lld painted_ms=%lld cpu_ms=%lld rss_kb=%lld engine=%d\n",
                         static_cast<long long>(realtimeMs()),
-                        static_cast<long long>(realtimeMs() - started),
+                        static_cast<long long>(realtimeMs() - started), cpuMs,
                         static_cast<long long>(residentKb()), BrowserWidget::engineStarted() ? 1 : 0);
             std::fflush(stdout);
             app.quit();

@@ -6,9 +6,18 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStackedLayout>
+
+// Qt's global share context, which the web engine renders through. Qt creates it at start when
+// Qt::AA_ShareOpenGLContexts is set, which would load the GL drivers (some 300 ms and 60 MB) into
+// every run; the program creates it here instead, just before the first browser needs it.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace jm {
 
@@ -16,12 +25,23 @@ namespace {
 
 bool g_engineStarted = false;
 
+void ensureGlobalShareContext()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    if (!context->create())
+        qWarning("web engine: no OpenGL context; pages may not render");
+    qt_gl_set_global_share_context(context);
+}
+
 JmCreateBrowserView resolveFactory()
 {
     static JmCreateBrowserView factory = [] {
         const QString path = BrowserWidget::modulePath();
         if (path.isEmpty())
             return JmCreateBrowserView(nullptr);
+        ensureGlobalShareContext();
         QLibrary library(path);
         if (!library.load()) {
             qWarning("web engine module: %s", qPrintable(library.errorString()));

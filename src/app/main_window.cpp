@@ -388,7 +388,17 @@ void MainWindow::loadBabyInfo()
     restoring_ = wasRestoring;
 }
 
-void MainWindow::saveBabyInfo() { WriteBabyInfo(babyInfo()); }
+void MainWindow::saveBabyInfo()
+{
+    const BabyInfo b = babyInfo();
+    storeSetting(keys::surname, b.surname);
+    storeIndex(keys::sex, b.sex);
+    storeIndex(keys::nameLength, b.nameLength);
+    storeIndex(keys::year, b.yearIndex);
+    storeIndex(keys::month, b.monthIndex);
+    storeIndex(keys::day, b.dayIndex);
+    storeIndex(keys::hour, b.hourIndex);
+}
 
 void MainWindow::babyInfoChanged()
 {
@@ -461,20 +471,20 @@ void MainWindow::restoreSettings()
 void MainWindow::saveSettingsAtExit()
 {
     saved_ = true;
-    WriteSetting(keys::surname, surnameEdit_->text());
-    WriteSetting(QStringLiteral("编辑框9.内容"), motherSurname_->text());
-    WriteSetting(QStringLiteral("编辑框10.内容"), motherGiven_->text());
-    WriteSetting(QStringLiteral("编辑框4.内容"), scoreSurname_->text());
-    WriteSetting(QStringLiteral("编辑框5.内容"), scoreGiven_->text());
-    WriteIndex(keys::year, yearCombo_->currentIndex());
-    WriteIndex(keys::month, monthCombo_->currentIndex());
-    WriteIndex(keys::day, dayCombo_->currentIndex());
-    WriteIndex(keys::hour, hourCombo_->currentIndex());
-    WriteIndex(keys::sex, sexCombo_->currentIndex());
-    WriteIndex(keys::nameLength, lengthCombo_->currentIndex());
-    WriteIndex(QStringLiteral("组合框2.现行选中项"), scoreYear_->currentIndex());
-    WriteIndex(QStringLiteral("组合框3.现行选中项"), scoreMonth_->currentIndex());
-    WriteIndex(QStringLiteral("组合框4.现行选中项"), scoreDay_->currentIndex());
+    storeSetting(keys::surname, surnameEdit_->text());
+    storeSetting(QStringLiteral("编辑框9.内容"), motherSurname_->text());
+    storeSetting(QStringLiteral("编辑框10.内容"), motherGiven_->text());
+    storeSetting(QStringLiteral("编辑框4.内容"), scoreSurname_->text());
+    storeSetting(QStringLiteral("编辑框5.内容"), scoreGiven_->text());
+    storeIndex(keys::year, yearCombo_->currentIndex());
+    storeIndex(keys::month, monthCombo_->currentIndex());
+    storeIndex(keys::day, dayCombo_->currentIndex());
+    storeIndex(keys::hour, hourCombo_->currentIndex());
+    storeIndex(keys::sex, sexCombo_->currentIndex());
+    storeIndex(keys::nameLength, lengthCombo_->currentIndex());
+    storeIndex(QStringLiteral("组合框2.现行选中项"), scoreYear_->currentIndex());
+    storeIndex(QStringLiteral("组合框3.现行选中项"), scoreMonth_->currentIndex());
+    storeIndex(QStringLiteral("组合框4.现行选中项"), scoreDay_->currentIndex());
     for (const RangeComboEntry &e : rangeCombos_)
         RangeCombo(2, e.combo, e.first, e.last, e.combo->objectName());
 }

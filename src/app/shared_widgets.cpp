@@ -223,6 +223,16 @@ void selectIndexOrFirst(QComboBox *combo, int index)
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
 }
 
+void storeSetting(const QString &key, const QString &value)
+{
+    // A value the settings cannot hold stands for "missing".
+    static const QString missing = QStringLiteral("\x01missing");
+    if (ReadSetting(key, missing) != value)
+        WriteSetting(key, value);
+}
+
+void storeIndex(const QString &key, int index) { storeSetting(key, QString::number(index)); }
+
 void RangeCombo(int mode, QComboBox *combo, int first, int last, const QString &key)
 {
     if (mode == 1) {
@@ -234,7 +244,7 @@ void RangeCombo(int mode, QComboBox *combo, int first, int last, const QString &
         combo->setCurrentIndex(0);
         selectIndexOrFirst(combo, ReadIndex(key, combo->currentIndex()));
     } else if (mode == 2) {
-        WriteIndex(key, combo->currentIndex());
+        storeIndex(key, combo->currentIndex());
     }
 }
 

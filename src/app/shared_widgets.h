@@ -75,6 +75,11 @@ private:
     QTimer *autoHide_;
 };
 
+// Stores value under key unless the settings already hold exactly that (each write replaces the
+// whole file on disk, so unchanged values are not written again).
+void storeSetting(const QString &key, const QString &value);
+void storeIndex(const QString &key, int index);
+
 // Fills a combo with the numbers first … last and selects the index stored under key (mode 1), or
 // stores the combo's index under key (mode 2). A stored value that is not a number, or that lies
 // outside the list, selects the first item.

@@ -415,8 +415,6 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // The web engine wants its GL contexts shared before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QTemporaryDir xdg;
     for (const char *var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
         const QString dir = xdg.path() + QLatin1Char('/') + QLatin1String(var);
