@@ -7,9 +7,7 @@
 #include "app/text_viewer_window.h"
 #include "core/paths.h"
 
-#if JM_HAVE_JM_ENGINE
 #include "engine/report.h"
-#endif
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -39,7 +37,7 @@ ReportWindow::ReportWindow(MainWindow *owner, const QString &surname, const QStr
     setObjectName(QStringLiteral("姓名评分"));
     setWindowTitle(tr("姓名评分"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(skin::styleSheet());
+    skin::styleWindow(this);
     resize(900, 680);
 
     auto *viewText = new QPushButton(tr("查看文本(&T)"), this);
@@ -56,22 +54,11 @@ ReportWindow::ReportWindow(MainWindow *owner, const QString &surname, const QStr
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     // Tab captions: the characters of the name, "-" where there is none.
-#if JM_HAVE_JM_ENGINE
     const ReportTabCaptions captions = ReportTabsFor(surname, given);
-    const QString s1 = captions.surname1, s2 = captions.surname2;
-    const QString g1 = captions.given1, g2 = captions.given2;
-#else
-    const auto charAt = [](const QString &text, int i) {
-        const QList<uint> cps = text.toUcs4();
-        return i < cps.size() ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&cps[i]), 1)
-                              : kNoTab;
-    };
-    const QString s1 = charAt(surname, 0), s2 = charAt(surname, 1);
-    const QString g1 = charAt(given, 0), g2 = charAt(given, 1);
-#endif
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("选择夹1"));
-    const QString titles[TabCount] = {tr("姓名评分"), s1, s2, g1, g2, tr("姓氏起源")};
+    const QString titles[TabCount] = {tr("姓名评分"),   captions.surname1, captions.surname2,
+                                      captions.given1, captions.given2,   tr("姓氏起源")};
     for (int i = 0; i < TabCount; ++i) {
         auto *browser = new BrowserWidget;
         browser->setObjectName(QStringLiteral("超文本浏览框%1").arg(i + 1));
@@ -104,17 +91,9 @@ BrowserWidget *ReportWindow::browser(int tab) const { return browsers_.value(tab
 void ReportWindow::buildReport()
 {
     buildTimer_->stop();
-    const QString page = WorkDir() + QStringLiteral("NamePf.htm");
-#if JM_HAVE_JM_ENGINE
-    const QString html = BuildNameReport(surname_, given_);
-    WriteReportPage(html);
-#else
-    QFile file(page);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-                   "charset=utf-8\"></head><body><p>姓名评分组件尚未安装。</p></body></html>");
-#endif
-    browsers_[ScoreTab]->setUrl(QUrl::fromLocalFile(page));
+    WriteReportPage(BuildNameReport(surname_, given_));
+    browsers_[ScoreTab]->setUrl(
+        QUrl::fromLocalFile(WorkDir() + QString::fromUtf16(kReportPageFile)));
     built_ = true;
     emit reportReady();
 }
@@ -132,32 +111,24 @@ void ReportWindow::tabChosen(int index)
     BrowserWidget *browser = browsers_[index];
     if (browser->hasAddress() || index == ScoreTab)
         return;
-    const QString base = siteBase();
-#if JM_HAVE_JM_ENGINE
-    if (index == OriginTab)
-        browser->setUrl(gbkUrl(SurnamePageAddress(base, owner_->babyInfo().surname), QString()));
-    else
-        browser->setUrl(gbkUrl(CharPageAddress(base, tabs_->tabText(index)), QString()));
-#else
-    const QString folder = base + QStringLiteral("/Y20120128");
-    browser->setUrl(QUrl(folder + (index == OriginTab ? QStringLiteral("/page3/index.htm")
-                                                      : QStringLiteral("/html2/"))));
-#endif
+    // The surname-origin tab follows the surname box of the main window, not the report's name.
+    const QString address =
+        index == OriginTab ? SurnamePageAddress(siteBase(), owner_->babyInfo().surname)
+                           : CharPageAddress(siteBase(), tabs_->tabText(index));
+    browser->setUrl(QUrl(address));
 }
 
 void ReportWindow::viewText()
 {
-    auto *viewer = new TextViewerWindow(this, WorkDir() + QStringLiteral("NamePf.txt"));
+    auto *viewer = new TextViewerWindow(this, WorkDir() + QString::fromUtf16(kReportTextFile));
     viewer->show();
 }
 
 void ReportWindow::share()
 {
-#if JM_HAVE_JM_ENGINE
     WriteSharePage();
-#endif
     owner_->openWebPageWindow(tr("分享到微博"),
-                              QUrl::fromLocalFile(WorkDir() + QStringLiteral("WeiBoShare.htm")),
+                              QUrl::fromLocalFile(WorkDir() + QString::fromUtf16(kReportShareFile)),
                               false);
 }
 
@@ -165,7 +136,7 @@ void ReportWindow::print()
 {
     const int index = tabs_->currentIndex();
     BrowserWidget *browser = browsers_[index];
-    const QString printCopy = WorkDir() + QStringLiteral("NamePf2011.htm");
+    const QString printCopy = WorkDir() + QString::fromUtf16(kReportPrintFile);
     if (index != ScoreTab || !QFileInfo(printCopy).isFile()) {
         browser->print(this);
         return;

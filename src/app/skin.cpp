@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QWidget>
 
 namespace jm::skin {
 
@@ -246,6 +247,15 @@ QPixmap luckyPicture(const QSize &size)
                Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("从宝宝的生日、星座和属相，读一读属于他的小秘密"));
     return pix;
+}
+
+void styleWindow(QWidget *window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, paper());
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+    window->setStyleSheet(styleSheet());
 }
 
 QString styleSheet()

@@ -5,6 +5,8 @@
 #include <QRegion>
 #include <QString>
 
+class QWidget;
+
 // The program's own look: calm teal and rice-paper colours with a vermilion accent, painted in code
 // so that it stays sharp and needs no picture files.
 namespace jm::skin {
@@ -31,5 +33,8 @@ QPixmap luckyPicture(const QSize &size);
 
 // Style sheet of the main window's pages and of the secondary windows.
 QString styleSheet();
+
+// Gives a secondary window the program's paper background and style sheet.
+void styleWindow(QWidget *window);
 
 } // namespace jm::skin

@@ -33,7 +33,7 @@ TextViewerWindow::TextViewerWindow(QWidget *owner, const QString &path)
 {
     setObjectName(QStringLiteral("文本查看"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(skin::styleSheet());
+    skin::styleWindow(this);
     setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - 文本查看"));
     resize(720, 560);
 

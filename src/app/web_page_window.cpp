@@ -26,7 +26,7 @@ WebPageWindow::WebPageWindow(MainWindow *owner) : QWidget(owner, Qt::Window), ow
     setObjectName(QStringLiteral("网页信息"));
     setWindowTitle(kDesignedCaption);
     resize(636, 558);
-    setStyleSheet(skin::styleSheet());
+    skin::styleWindow(this);
 
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("工具条1"));

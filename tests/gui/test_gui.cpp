@@ -1,11 +1,14 @@
 // The desktop program driven through its real windows, offscreen, on a temporary data folder.
 
+#include "app/addresses.h"
 #include "app/browser_widget.h"
 #include "app/main_window.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
 #include "app/web_page_window.h"
+#include "core/gbk.h"
 #include "core/paths.h"
+#include "engine/report.h"
 #include "core/settings.h"
 
 #include <QApplication>
@@ -395,18 +398,26 @@ private slots:
                                         QStringLiteral("姓氏起源")}));
 
         QTRY_VERIFY_WITH_TIMEOUT(report->reportBuilt(), 3000);
-        QCOMPARE(report->browser(0)->url(), QUrl::fromLocalFile(WorkDir() + QStringLiteral("NamePf.htm")));
-        QVERIFY(QFile::exists(WorkDir() + QStringLiteral("NamePf.htm")));
+        const QString page = WorkDir() + QStringLiteral("NamePf.htm");
+        QCOMPARE(report->browser(0)->url(), QUrl::fromLocalFile(page));
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray html = file.readAll();
+        QVERIFY(html.contains(toGbk(u"欧")) && html.contains(toGbk(u"明")));
+        QVERIFY(html.contains("charset=gb2312"));
+        QVERIFY(QFile::exists(WorkDir() + QStringLiteral("NamePf.txt")));
+        QVERIFY(QFile::exists(WorkDir() + QStringLiteral("NamePf2011.htm")));
 
         // Tabs load their page the first time they are chosen; "-" goes back to the last tab.
         QVERIFY(!report->browser(3)->hasAddress());
         tabs->setCurrentIndex(3);
-        QVERIFY(report->browser(3)->hasAddress());
+        QCOMPARE(report->browser(3)->url(), QUrl(CharPageAddress(siteBase(), QStringLiteral("明"))));
         tabs->setCurrentIndex(4);
         QCOMPARE(tabs->currentIndex(), 3);
         QVERIFY(!report->browser(4)->hasAddress());
         tabs->setCurrentIndex(5);
-        QVERIFY(report->browser(5)->hasAddress());
+        QCOMPARE(report->browser(5)->url(), QUrl(SurnamePageAddress(siteBase(), QStringLiteral("欧阳"))));
+        QVERIFY(report->browser(5)->url().toString().endsWith(QStringLiteral(".htm")));
         tabs->setCurrentIndex(4);
         QCOMPARE(tabs->currentIndex(), 5);
         report->close();
