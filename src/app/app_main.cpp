@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
+#include "app/text_viewer_window.h"
 #include "app/web_page_window.h"
 
 #include <QAbstractButton>
@@ -131,12 +132,16 @@ int runDesktop(int argc, char **argv)
                                     QStringLiteral("SURNAME"));
     QCommandLineOption webOption(QStringLiteral("web-page"),
                                  QStringLiteral("Open the web-page window."));
+    QCommandLineOption textOption(QStringLiteral("text"),
+                                  QStringLiteral("Open a text file in the text viewer."),
+                                  QStringLiteral("FILE"));
     QCommandLineOption shotOption(QStringLiteral("screenshot"),
                                   QStringLiteral("Write a PNG of the front window and quit."),
                                   QStringLiteral("FILE"));
     QCommandLineOption probeOption(QStringLiteral("startup-probe"),
                                    QStringLiteral("Print the start-up time and memory, then quit."));
-    parser.addOptions({pageOption, clickOption, reportOption, webOption, shotOption, probeOption});
+    parser.addOptions(
+        {pageOption, clickOption, reportOption, webOption, textOption, shotOption, probeOption});
     parser.process(app);
 
     MainWindow window;
@@ -169,6 +174,12 @@ int runDesktop(int argc, char **argv)
     if (parser.isSet(webOption)) {
         clickControl(window, QStringLiteral("超级按钮30"));
         front = window.webPageWindow();
+    }
+
+    if (parser.isSet(textOption)) {
+        auto *viewer = new TextViewerWindow(&window, parser.value(textOption));
+        viewer->show();
+        front = viewer;
     }
 
     if (parser.isSet(shotOption)) {

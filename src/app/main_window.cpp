@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -278,6 +279,15 @@ void MainWindow::buildNavigation()
     }
     marker_->move(navButtons_.first()->x() + 6, navButtons_.first()->y() + 12);
     marker_->raise();
+
+    // Keyboard order: the navigation column top to bottom, left column first, then the page
+    // control and the controls of its page, then the title areas.
+    QList<QWidget *> order;
+    for (NavButton *b : navButtons_)
+        order << b;
+    order << tabs_->tabBar();
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 // ---------------------------------------------------------------------------------------------

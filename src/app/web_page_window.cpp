@@ -61,6 +61,8 @@ WebPageWindow::WebPageWindow(MainWindow *owner) : QWidget(owner, Qt::Window), ow
         month_->addItem(QString::number(m));
     for (int d = 1; d <= 31; ++d)
         day_->addItem(QString::number(d));
+    month_->setMinimumContentsLength(2);
+    day_->setMinimumContentsLength(2);
     show_ = new QPushButton(tr("查看"), chooser_);
     show_->setObjectName(QStringLiteral("按钮1"));
     show_->setProperty("accent", true);

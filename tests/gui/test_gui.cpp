@@ -256,6 +256,20 @@ private slots:
             QCOMPARE(browser->url(), QUrl::fromLocalFile(w->tempDir() + QStringLiteral("pf.htm")));
             QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮1"))->text(), QStringLiteral("名字评分"));
         }
+        if (name == QStringLiteral("超级按钮30")) {
+            // The history of the baby's birthday, the date as GBK bytes in the query.
+            WebPageWindow *web = w->webPageWindow();
+            QVERIFY(web && web->isVisible() && web->openedFromHistory());
+            const QString month = w->chart().monthText, day = w->chart().dayText;
+            QCOMPARE(web->windowTitle(), QStringLiteral("历史上的今天%1月%2日 (日期来源:生辰八字部分)").arg(month, day));
+            QCOMPARE(web->browser()->url().toEncoded(),
+                     siteBase().toUtf8() + "/today/index.asp?key=" + month.toUtf8() +
+                         toGbk(u"月").toPercentEncoding() + day.toUtf8() + toGbk(u"日").toPercentEncoding());
+            QCOMPARE(web->findChild<QComboBox *>(QStringLiteral("组合框1"))->currentText(), month);
+            QCOMPARE(web->findChild<QComboBox *>(QStringLiteral("组合框2"))->currentText(), day);
+            web->close();
+            QVERIFY(!web->openedFromHistory());
+        }
         QVERIFY(f.messages.isEmpty());
     }
 
