@@ -188,8 +188,18 @@ void MainWindow::buildChrome()
 
     generationHint_ = new QLabel(kGenerationHintText, this);
     generationHint_->setObjectName(QStringLiteral("透明标签67"));
-    generationHint_->setGeometry(234, 68, 520, 18);
-    generationHint_->setStyleSheet(QStringLiteral("color:#ffe7a3; font-size:12px;"));
+    // Between the page control's left edge and the sound switch: 526 px, which the hint fills at
+    // 12 px in most fonts; a wider font gets 11 px.
+    constexpr int kHintLeft = 234, kHintRoom = 526;
+    QFont hintFont = generationHint_->font();
+    for (int px : {12, 11}) {
+        hintFont.setPixelSize(px);
+        if (QFontMetrics(hintFont).horizontalAdvance(kGenerationHintText) < kHintRoom)
+            break;
+    }
+    generationHint_->setFont(hintFont);
+    generationHint_->setGeometry(kHintLeft, 68, kHintRoom, 18);
+    generationHint_->setStyleSheet(QStringLiteral("color:#ffe7a3;"));
     generationHint_->hide();
     generationHintTimer_ = new QTimer(this);
     generationHintTimer_->setObjectName(QStringLiteral("辈份字提示时钟2"));
