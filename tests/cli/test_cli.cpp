@@ -51,6 +51,25 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(j.out.toUtf8()).object().value("value").toString(), QStringLiteral("欧阳"));
     }
 
+    void scoreAndReport()
+    {
+        const Run score = cli({"score", "刘", "江海", "--json"});
+        QCOMPARE(score.code, 0);
+        const QJsonObject o = QJsonDocument::fromJson(score.out.toUtf8()).object();
+        QCOMPARE(o.value("total").toDouble(), 73.5);
+        QCOMPARE(o.value("gridsText").toString(), QStringLiteral("16,22,18,33,12"));
+
+        const Run report = cli({"report", "欧阳", "明", "--text"});
+        QCOMPARE(report.code, 0);
+        QVERIFY(report.out.contains(QStringLiteral("欧阳明")));
+        for (const char *file : {"NamePf.htm", "NamePf2011.htm", "NamePf.txt", "WeiBoShare.htm"})
+            QVERIFY2(QFile::exists(home_.path() + QStringLiteral("/嘉名起名软件/") + QLatin1String(file)), file);
+        // Nothing left after cleaning: the work fails, with a message.
+        const Run empty = cli({"report", " ", " "});
+        QCOMPARE(empty.code, 1);
+        QVERIFY(!empty.err.trimmed().isEmpty());
+    }
+
     void badUsage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -62,6 +81,8 @@ private slots:
         QTest::newRow("settings set without value") << QStringList{"settings", "set", "k"} << 2;
         QTest::newRow("settings bad key") << QStringList{"settings", "set", "a=b", "v"} << 2;
         QTest::newRow("paths with argument") << QStringList{"paths", "x"} << 2;
+        QTest::newRow("score without given name") << QStringList{"score", "刘"} << 2;
+        QTest::newRow("report with an unknown option") << QStringList{"report", "刘", "江海", "--pdf"} << 2;
     }
     void badUsage()
     {
