@@ -93,8 +93,7 @@ void WebPageWindow::open(bool fromHistoryButton)
 {
     fromHistory_ = fromHistoryButton;
     const WebPageRef page = owner_->currentWebPage();
-    if (!page.title.isEmpty())
-        setWindowTitle(page.title);
+    setWindowTitle(page.title.isEmpty() ? kDesignedCaption : page.title);
     if (fromHistory_) {
         const BaziChart &chart = owner_->chart();
         month_->setCurrentIndex(chart.monthText.toInt() - 1);

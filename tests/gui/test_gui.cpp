@@ -342,7 +342,14 @@ private slots:
     {
         GuiFixture f;
         f.start();
-        f.control<QLineEdit>(QStringLiteral("姓式编辑框"))->setText(QStringLiteral("欧阳"));
+        // The surname comes from an input method, as a parent would type it.
+        auto *surname = f.control<QLineEdit>(QStringLiteral("姓式编辑框"));
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("欧阳"));
+        QApplication::sendEvent(surname, &typed);
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(surname, &focusOut);
+        QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮20"))->text(), QStringLiteral("欧阳的姓氏起源"));
         f.control<QLineEdit>(QStringLiteral("编辑框9"))->setText(QStringLiteral("王"));
         f.control<QLineEdit>(QStringLiteral("编辑框10"))->setText(QStringLiteral("芳"));
         f.control<QLineEdit>(QStringLiteral("编辑框4"))->setText(QStringLiteral("刘"));
