@@ -45,10 +45,22 @@ void setDefaultServiceBase(const QString &base)
     defaultBase() = base;
 }
 
-QString siteBase() { return baseFromSetting(QStringLiteral("SiteBase")); }
-QString forecastServiceBase() { return baseFromSetting(QStringLiteral("ForecastServiceBase")); }
-QString analysisServiceBase() { return baseFromSetting(QStringLiteral("AnalysisServiceBase")); }
-QString dataServiceBase() { return baseFromSetting(QStringLiteral("DataServiceBase")); }
+QString siteBase()
+{
+    return baseFromSetting(QStringLiteral("SiteBase"));
+}
+QString forecastServiceBase()
+{
+    return baseFromSetting(QStringLiteral("ForecastServiceBase"));
+}
+QString analysisServiceBase()
+{
+    return baseFromSetting(QStringLiteral("AnalysisServiceBase"));
+}
+QString dataServiceBase()
+{
+    return baseFromSetting(QStringLiteral("DataServiceBase"));
+}
 
 QUrl gbkUrl(const QString &base, const QString &pathAndQuery)
 {

@@ -19,8 +19,8 @@ QString dataServiceBase();
 QString defaultServiceBase();
 void setDefaultServiceBase(const QString &base);
 
-// base + path, where path may carry Chinese text: it is sent as GBK bytes (percent-escaped, which is
-// how they travel on the wire), as the site's pages expect.
+// base + path, where path may carry Chinese text: it is sent as GBK bytes (percent-escaped, which
+// is how they travel on the wire), as the site's pages expect.
 QUrl gbkUrl(const QString &base, const QString &pathAndQuery);
 
 } // namespace jm

@@ -49,7 +49,8 @@ qint64 residentKb()
 // Runs once after the first paint of a widget.
 class PaintWatcher : public QObject {
 public:
-    PaintWatcher(QWidget *widget, std::function<void()> then) : QObject(widget), then_(std::move(then))
+    PaintWatcher(QWidget *widget, std::function<void()> then)
+        : QObject(widget), then_(std::move(then))
     {
         widget->installEventFilter(this);
     }
@@ -138,8 +139,9 @@ int runDesktop(int argc, char **argv)
     QCommandLineOption shotOption(QStringLiteral("screenshot"),
                                   QStringLiteral("Write a PNG of the front window and quit."),
                                   QStringLiteral("FILE"));
-    QCommandLineOption probeOption(QStringLiteral("startup-probe"),
-                                   QStringLiteral("Print the start-up time and memory, then quit."));
+    QCommandLineOption probeOption(
+        QStringLiteral("startup-probe"),
+        QStringLiteral("Print the start-up time and memory, then quit."));
     parser.addOptions(
         {pageOption, clickOption, reportOption, webOption, textOption, shotOption, probeOption});
     parser.process(app);
@@ -156,7 +158,8 @@ int runDesktop(int argc, char **argv)
             std::printf("painted_at_ms=%lld painted_ms=%lld cpu_ms=%lld rss_kb=%lld engine=%d\n",
                         static_cast<long long>(realtimeMs()),
                         static_cast<long long>(realtimeMs() - started), cpuMs,
-                        static_cast<long long>(residentKb()), BrowserWidget::engineStarted() ? 1 : 0);
+                        static_cast<long long>(residentKb()),
+                        BrowserWidget::engineStarted() ? 1 : 0);
             std::fflush(stdout);
             app.quit();
         });

@@ -74,7 +74,10 @@ QString BrowserWidget::modulePath()
     return {};
 }
 
-bool BrowserWidget::engineStarted() { return g_engineStarted; }
+bool BrowserWidget::engineStarted()
+{
+    return g_engineStarted;
+}
 
 BrowserWidget::BrowserWidget(QWidget *parent) : QWidget(parent)
 {
@@ -95,7 +98,8 @@ bool BrowserWidget::ensureView()
         return true;
     const JmCreateBrowserView create = resolveFactory();
     if (!create) {
-        placeholder_->setText(tr("网页组件未能载入，无法显示此页：\n%1").arg(url_.toDisplayString()));
+        placeholder_->setText(
+            tr("网页组件未能载入，无法显示此页：\n%1").arg(url_.toDisplayString()));
         return false;
     }
     view_.reset(create(this));

@@ -13,7 +13,10 @@ bool g_everPlayed = false;
 
 } // namespace
 
-QUrl builtInHoverSound() { return QUrl(QStringLiteral("qrc:/app/hover.wav")); }
+QUrl builtInHoverSound()
+{
+    return QUrl(QStringLiteral("qrc:/app/hover.wav"));
+}
 
 void HoverSoundPlayer::play(const QUrl &clip)
 {
@@ -35,6 +38,9 @@ void HoverSoundPlayer::stop()
         g_effect->stop();
 }
 
-bool HoverSoundPlayer::everPlayed() { return g_everPlayed; }
+bool HoverSoundPlayer::everPlayed()
+{
+    return g_everPlayed;
+}
 
 } // namespace jm

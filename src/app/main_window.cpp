@@ -15,8 +15,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -40,10 +40,10 @@ constexpr QRect kPagesRect(234, 86, 581, 436);
 constexpr QSize kNavButtonSize(96, 32);
 constexpr int kTitleBandHeight = 86;
 
-const QString kStartHintText = QStringLiteral(
-    "<font color=\"#FF0000\"><b>请先设置宝宝信息!</b></font><br>\r\n"
-    "1.如果宝宝未出生,则生日填写预产期,具体的[时]设置为未知<br>\r\n"
-    "2.经典模式可生成二字、三字、<b>四字名</b>；其他模式可生成二字、三字名");
+const QString kStartHintText =
+    QStringLiteral("<font color=\"#FF0000\"><b>请先设置宝宝信息!</b></font><br>\r\n"
+                   "1.如果宝宝未出生,则生日填写预产期,具体的[时]设置为未知<br>\r\n"
+                   "2.经典模式可生成二字、三字、<b>四字名</b>；其他模式可生成二字、三字名");
 
 const QString kGenerationHintText = QStringLiteral(
     "【提示】经典模式下如果您要设置辈份字,请在生成名字后，点击[从结果里筛选]->[按辈份字取名]");
@@ -240,7 +240,8 @@ void MainWindow::buildNavigation()
          [](MainWindow *w, NavButton *b) { w->navAnalysis(b, QStringLiteral("本周运气")); }},
         {21, u"黄道吉日", 21, 398,
          [](MainWindow *w, NavButton *b) {
-             w->navWeb(b, QStringLiteral("黄道吉日表"), gbkUrl(siteBase(), QStringLiteral("/j2010.htm")));
+             w->navWeb(b, QStringLiteral("黄道吉日表"),
+                       gbkUrl(siteBase(), QStringLiteral("/j2010.htm")));
          }},
         {20, u"生男生女", 21, 429, &MainWindow::navGender},
         {29, u"在线排盘", 21, 460,
@@ -250,7 +251,8 @@ void MainWindow::buildNavigation()
          }},
         {28, u"客服中心", 21, 491,
          [](MainWindow *w, NavButton *b) {
-             w->navWeb(b, QStringLiteral("客服中心"), gbkUrl(siteBase(), QStringLiteral("/softqq.htm")));
+             w->navWeb(b, QStringLiteral("客服中心"),
+                       gbkUrl(siteBase(), QStringLiteral("/softqq.htm")));
          }},
         {12, u"高分起名", 116, 88, [](MainWindow *w, NavButton *b) { w->navGenerator(b, 1); }},
         {11, u"组合起名", 116, 119, [](MainWindow *w, NavButton *b) { w->navGenerator(b, 2); }},
@@ -279,7 +281,8 @@ void MainWindow::buildNavigation()
         button->setFont(font);
         button->setHoverSound(QUrl());
         const auto action = e.action;
-        connect(button, &QPushButton::clicked, this, [this, action, button] { action(this, button); });
+        connect(button, &QPushButton::clicked, this,
+                [this, action, button] { action(this, button); });
         navButtons_ << button;
     }
     // Windows of later releases: the buttons keep their other steps.
@@ -309,7 +312,10 @@ void MainWindow::markButton(QWidget *button)
     marker_->raise();
 }
 
-void MainWindow::showPage(int index) { tabs_->setCurrentIndex(index); }
+void MainWindow::showPage(int index)
+{
+    tabs_->setCurrentIndex(index);
+}
 
 void MainWindow::showWebPage(const QString &title, const QUrl &url)
 {
@@ -511,7 +517,8 @@ void MainWindow::saveSettingsAtExit()
 
 void MainWindow::applySound()
 {
-    const bool on = ReadSetting(QStringLiteral("playsound"), QStringLiteral("1")).trimmed().toInt() == 1;
+    const bool on =
+        ReadSetting(QStringLiteral("playsound"), QStringLiteral("1")).trimmed().toInt() == 1;
     for (NavButton *b : navButtons_)
         b->setHoverSound(on ? builtInHoverSound() : QUrl());
     soundLabel_->setText(on ? tr("♪ 音效开") : tr("♪ 音效关"));
@@ -657,16 +664,15 @@ void MainWindow::navNickname(NavButton *b)
     markButton(b);
     loadBabyInfo();
     if (removeSpaces(surnameEdit_->text()).isEmpty()) {
-        const std::optional<QString> answer =
-            askText(this, QString::fromUtf16(kProductTitle), tr("请先设置宝宝姓氏"),
-                    surnameEdit_->text());
+        const std::optional<QString> answer = askText(this, QString::fromUtf16(kProductTitle),
+                                                      tr("请先设置宝宝姓氏"), surnameEdit_->text());
         if (!answer || removeSpaces(*answer).isEmpty())
             return;
         surnameEdit_->setText(removeSpaces(*answer));
         saveBabyInfo();
     }
-    nicknameLabel_->setText(QString(nicknameTemplate_)
-                                .replace(QStringLiteral("设置_姓氏"), surnameEdit_->text()));
+    nicknameLabel_->setText(
+        QString(nicknameTemplate_).replace(QStringLiteral("设置_姓氏"), surnameEdit_->text()));
     showPage(NicknamePage);
     nicknameEdit_->setFocus();
 }
@@ -680,7 +686,8 @@ void MainWindow::navKnowledge(NavButton *b)
 void MainWindow::navHistoryToday(NavButton *b)
 {
     markButton(b);
-    const QString month = chart_.monthText.isEmpty() ? monthCombo_->currentText() : chart_.monthText;
+    const QString month =
+        chart_.monthText.isEmpty() ? monthCombo_->currentText() : chart_.monthText;
     const QString day = chart_.dayText.isEmpty() ? dayCombo_->currentText() : chart_.dayText;
     const QString title = QStringLiteral("历史上的今天") + month + QStringLiteral("月") + day +
                           QStringLiteral("日 (日期来源:生辰八字部分)");
@@ -728,8 +735,14 @@ ReportWindow *MainWindow::openReport(const QString &surname, const QString &give
     return window;
 }
 
-ReportWindow *MainWindow::reportWindow() const { return report_; }
-WebPageWindow *MainWindow::webPageWindow() const { return webWindow_; }
+ReportWindow *MainWindow::reportWindow() const
+{
+    return report_;
+}
+WebPageWindow *MainWindow::webPageWindow() const
+{
+    return webWindow_;
+}
 
 WebPageWindow *MainWindow::openWebPageWindow(const QString &title, const QUrl &url,
                                              bool fromHistoryButton)

@@ -86,8 +86,7 @@ public:
     // Secondary windows owned by this window.
     ReportWindow *openReport(const QString &surname, const QString &given, int year = 0,
                              int month = 0, int day = 0);
-    WebPageWindow *openWebPageWindow(const QString &title, const QUrl &url,
-                                     bool fromHistoryButton);
+    WebPageWindow *openWebPageWindow(const QString &title, const QUrl &url, bool fromHistoryButton);
     ReportWindow *reportWindow() const;
     WebPageWindow *webPageWindow() const;
 

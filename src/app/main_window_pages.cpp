@@ -26,8 +26,7 @@ namespace jm {
 
 namespace {
 
-template <typename W>
-W *named(W *widget, const QString &name)
+template <typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;
@@ -114,10 +113,11 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretchAtEnd = t
 
 QStringList twoHourPeriods()
 {
-    return {QStringLiteral("01-03[丑时]"), QStringLiteral("03-05[寅时]"), QStringLiteral("05-07[卯时]"),
-            QStringLiteral("07-09[辰时]"), QStringLiteral("09-11[巳时]"), QStringLiteral("11-13[午时]"),
-            QStringLiteral("13-15[未时]"), QStringLiteral("15-17[申时]"), QStringLiteral("17-19[酉时]"),
-            QStringLiteral("19-21[戌时]"), QStringLiteral("21-23[亥时]")};
+    return {
+        QStringLiteral("01-03[丑时]"), QStringLiteral("03-05[寅时]"), QStringLiteral("05-07[卯时]"),
+        QStringLiteral("07-09[辰时]"), QStringLiteral("09-11[巳时]"), QStringLiteral("11-13[午时]"),
+        QStringLiteral("13-15[未时]"), QStringLiteral("15-17[申时]"), QStringLiteral("17-19[酉时]"),
+        QStringLiteral("19-21[戌时]"), QStringLiteral("21-23[亥时]")};
 }
 
 } // namespace
@@ -182,7 +182,8 @@ QWidget *MainWindow::buildNamingPage()
     connect(surnameEdit_, &QLineEdit::textEdited, this, [this] { balloon_->hide(); });
     sexCombo_ = comboWith(QStringLiteral("男女组合框"), {tr("男"), tr("女")});
     lengthCombo_ = comboWith(QStringLiteral("个数组合框"), {tr("二字"), tr("三字"), tr("四字")});
-    yearCombo_ = numberCombo(QStringLiteral("组合框_年"), BabyInfo::kFirstYear, BabyInfo::kLastYear);
+    yearCombo_ =
+        numberCombo(QStringLiteral("组合框_年"), BabyInfo::kFirstYear, BabyInfo::kLastYear);
     monthCombo_ = numberCombo(QStringLiteral("组合框_月"), 1, 12);
     dayCombo_ = numberCombo(QStringLiteral("组合框_日"), 1, 31);
     hourCombo_ = numberCombo(QStringLiteral("组合框_时"), 0, 23);
@@ -199,8 +200,8 @@ QWidget *MainWindow::buildNamingPage()
                     0, 1);
     grid->addWidget(originButton_, 0, 2, Qt::AlignRight);
     grid->addWidget(textLabel(tr("生日(&R)"), yearCombo_), 1, 0);
-    grid->addLayout(row({yearCombo_, textLabel(tr("年")), monthCombo_, textLabel(tr("月")), dayCombo_,
-                         textLabel(tr("日")), hourCombo_, textLabel(tr("时"))}),
+    grid->addLayout(row({yearCombo_, textLabel(tr("年")), monthCombo_, textLabel(tr("月")),
+                         dayCombo_, textLabel(tr("日")), hourCombo_, textLabel(tr("时"))}),
                     1, 1, 1, 2);
     grid->setColumnStretch(1, 1);
     v->addWidget(babyBox_);
@@ -223,11 +224,12 @@ QWidget *MainWindow::buildNamingPage()
     names->hide();
     auto *picture = named(new QLabel, QStringLiteral("图片框6"));
     picture->setPixmap(skin::introPicture(QSize(132, 132)));
-    auto *intro = named(new QLabel(tr(
-                            "填好上面的宝宝信息，点击“生成名字”，软件会从常用名字库和精选用字中"
-                            "为宝宝组合出几千个候选名字。\n\n生成之后，可以按五行、笔画、拼音从结果里筛选，"
-                            "也可以逐一查看每个名字的拼音、笔画、繁体和五行属性。")),
-                        QStringLiteral("透明标签36"));
+    auto *intro =
+        named(new QLabel(tr(
+                  "填好上面的宝宝信息，点击“生成名字”，软件会从常用名字库和精选用字中"
+                  "为宝宝组合出几千个候选名字。\n\n生成之后，可以按五行、笔画、拼音从结果里筛选，"
+                  "也可以逐一查看每个名字的拼音、笔画、繁体和五行属性。")),
+              QStringLiteral("透明标签36"));
     intro->setWordWrap(true);
     intro->setProperty("role", QStringLiteral("hint"));
     auto *h = new QHBoxLayout(resultGroup);
@@ -261,8 +263,9 @@ QWidget *MainWindow::buildChartPage()
     auto *first = row({useBabyDate_, chartDateLabel_});
     first->addWidget(calendar);
     v->addLayout(first);
-    v->addLayout(row({manualDate_, chartYear_, textLabel(tr("年")), chartMonth_, textLabel(tr("月")),
-                      chartDay_, textLabel(tr("日")), chartHour_, textLabel(tr("时"))}));
+    v->addLayout(
+        row({manualDate_, chartYear_, textLabel(tr("年")), chartMonth_, textLabel(tr("月")),
+             chartDay_, textLabel(tr("日")), chartHour_, textLabel(tr("时"))}));
     chartEdit_ = resultBox(QStringLiteral("八字编辑框"));
     chartEdit_->setStyleSheet(QStringLiteral("font-size:13px; padding:2px 6px;"));
     v->addWidget(chartEdit_, 1);
@@ -282,7 +285,8 @@ QWidget *MainWindow::buildChartPage()
         });
     }
     connect(calendar, &ClickLabel::clicked, this, [this] {
-        openWebPageWindow(tr("万年历"), gbkUrl(siteBase(), QStringLiteral("/wnl2/index.html")), false);
+        openWebPageWindow(tr("万年历"), gbkUrl(siteBase(), QStringLiteral("/wnl2/index.html")),
+                          false);
     });
     return pageWidget(v);
 }
@@ -301,9 +305,9 @@ QWidget *MainWindow::buildScorePage()
     analysisButton_ = button(QStringLiteral("按钮1"), QString::fromUtf16(kScoreCaption), true);
     analysisButton_->setMinimumWidth(110);
 
-    auto *first = row({textLabel(tr("姓(&S)"), scoreSurname_), scoreSurname_,
-                       textLabel(tr("名(&N)"), scoreGiven_), scoreGiven_, textLabel(tr("性别"), sex),
-                       sex});
+    auto *first =
+        row({textLabel(tr("姓(&S)"), scoreSurname_), scoreSurname_,
+             textLabel(tr("名(&N)"), scoreGiven_), scoreGiven_, textLabel(tr("性别"), sex), sex});
     first->addWidget(analysisButton_);
     v->addLayout(first);
     v->addLayout(row({textLabel(tr("出生日期"), scoreYear_), scoreYear_, textLabel(tr("年")),
@@ -359,7 +363,8 @@ QWidget *MainWindow::buildBloodPage()
     auto *woman = comboWith(QStringLiteral("组合框6"), types);
     auto *show = button(QStringLiteral("按钮3"), tr("查看"), true);
     markForLaterRelease(show);
-    v->addLayout(row({textLabel(tr("男血型"), man), man, textLabel(tr("女血型"), woman), woman, show}));
+    v->addLayout(
+        row({textLabel(tr("男血型"), man), man, textLabel(tr("女血型"), woman), woman, show}));
     v->addWidget(resultBox(QStringLiteral("编辑框8")), 1);
     return pageWidget(v);
 }
@@ -374,7 +379,8 @@ QWidget *MainWindow::buildMobilePage()
     auto *query = button(QStringLiteral("按钮6"), tr("查询"), true);
     markForLaterRelease(query);
     v->addLayout(row({textLabel(tr("手机号码"), number), number, query}));
-    v->addWidget(hintLabel(tr("输入手机号码，按数字的数理看看号码的吉凶。分析来自在线服务，仅供参考。")));
+    v->addWidget(
+        hintLabel(tr("输入手机号码，按数字的数理看看号码的吉凶。分析来自在线服务，仅供参考。")));
     v->addStretch(1);
     return pageWidget(v);
 }
@@ -384,8 +390,10 @@ QWidget *MainWindow::buildCharQueryPage(bool strokes)
     auto *v = pageLayout();
     v->addWidget(headingLabel(strokes ? tr("康熙笔画查询") : tr("汉字五行查询")));
     v->addWidget(hintLabel(tr("请输入要查询的文字(比如可输入多个名字,查询其属性)")));
-    auto *input = named(new QLineEdit, strokes ? QStringLiteral("编辑框15") : QStringLiteral("编辑框1"));
-    auto *query = button(strokes ? QStringLiteral("按钮23") : QStringLiteral("按钮7"), tr("查询"), true);
+    auto *input =
+        named(new QLineEdit, strokes ? QStringLiteral("编辑框15") : QStringLiteral("编辑框1"));
+    auto *query =
+        button(strokes ? QStringLiteral("按钮23") : QStringLiteral("按钮7"), tr("查询"), true);
     markForLaterRelease(query);
     auto *h = new QHBoxLayout;
     h->addWidget(input, 1);
@@ -424,10 +432,11 @@ QWidget *MainWindow::buildNicknamePage()
 {
     auto *v = pageLayout();
     v->addWidget(headingLabel(tr("小名测算")));
-    nicknameLabel_ = named(new QLabel(tr("小名的数理评价与姓氏有关：同一个小名，不同姓氏的宝宝用起来，"
-                                         "评价并不相同。下面按【设置_姓氏】姓来测算；若要为别的姓氏测算，"
-                                         "请先在“经典起名”页改好宝宝的姓氏。")),
-                           QStringLiteral("透明标签21"));
+    nicknameLabel_ =
+        named(new QLabel(tr("小名的数理评价与姓氏有关：同一个小名，不同姓氏的宝宝用起来，"
+                            "评价并不相同。下面按【设置_姓氏】姓来测算；若要为别的姓氏测算，"
+                            "请先在“经典起名”页改好宝宝的姓氏。")),
+              QStringLiteral("透明标签21"));
     nicknameLabel_->setWordWrap(true);
     v->addWidget(nicknameLabel_);
     nicknameEdit_ = named(new QLineEdit, QStringLiteral("编辑框3"));
@@ -439,7 +448,8 @@ QWidget *MainWindow::buildNicknamePage()
     auto *label = named(new QLabel(tr("输入小名")), QStringLiteral("输入小名"));
     label->setBuddy(nicknameEdit_);
     v->addLayout(row({label, nicknameEdit_, test, generate}));
-    v->addWidget(hintLabel(tr("小名又称乳名，重在好听、好记、叫起来顺口，也不妨看看它的数理评价。")));
+    v->addWidget(
+        hintLabel(tr("小名又称乳名，重在好听、好记、叫起来顺口，也不妨看看它的数理评价。")));
     v->addStretch(1);
     return pageWidget(v);
 }
@@ -447,7 +457,8 @@ QWidget *MainWindow::buildNicknamePage()
 QWidget *MainWindow::buildFolkPage()
 {
     auto *v = pageLayout();
-    v->addWidget(hintLabel(tr("民间流传的身体征兆预测：选好时辰，看看老话怎么说。只当一份趣味，不必当真。")));
+    v->addWidget(hintLabel(
+        tr("民间流传的身体征兆预测：选好时辰，看看老话怎么说。只当一份趣味，不必当真。")));
     auto *grid = new QGridLayout;
     grid->setSpacing(10);
 
@@ -502,9 +513,9 @@ QWidget *MainWindow::buildBonePage()
     auto *hour = numberCombo(QStringLiteral("组合框16"), 0, 23);
     auto *weigh = button(QStringLiteral("按钮15"), tr("称骨算命"), true);
     markForLaterRelease(weigh);
-    v->addLayout(row({textLabel(tr("出生时间"), year), year, textLabel(tr("年")), month,
-                      textLabel(tr("月")), day, textLabel(tr("日")), hour, textLabel(tr("时")),
-                      weigh}));
+    v->addLayout(
+        row({textLabel(tr("出生时间"), year), year, textLabel(tr("年")), month, textLabel(tr("月")),
+             day, textLabel(tr("日")), hour, textLabel(tr("时")), weigh}));
     v->addWidget(resultBox(QStringLiteral("编辑框6")), 1);
     return pageWidget(v);
 }

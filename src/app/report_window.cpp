@@ -57,7 +57,7 @@ ReportWindow::ReportWindow(MainWindow *owner, const QString &surname, const QStr
     const ReportTabCaptions captions = ReportTabsFor(surname, given);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("选择夹1"));
-    const QString titles[TabCount] = {tr("姓名评分"),   captions.surname1, captions.surname2,
+    const QString titles[TabCount] = {tr("姓名评分"),  captions.surname1, captions.surname2,
                                       captions.given1, captions.given2,   tr("姓氏起源")};
     for (int i = 0; i < TabCount; ++i) {
         auto *browser = new BrowserWidget;
@@ -86,7 +86,10 @@ ReportWindow::ReportWindow(MainWindow *owner, const QString &surname, const QStr
     buildTimer_->start(200);
 }
 
-BrowserWidget *ReportWindow::browser(int tab) const { return browsers_.value(tab); }
+BrowserWidget *ReportWindow::browser(int tab) const
+{
+    return browsers_.value(tab);
+}
 
 void ReportWindow::buildReport()
 {
@@ -112,9 +115,9 @@ void ReportWindow::tabChosen(int index)
     if (browser->hasAddress() || index == ScoreTab)
         return;
     // The surname-origin tab follows the surname box of the main window, not the report's name.
-    const QString address =
-        index == OriginTab ? SurnamePageAddress(siteBase(), owner_->babyInfo().surname)
-                           : CharPageAddress(siteBase(), tabs_->tabText(index));
+    const QString address = index == OriginTab
+                                ? SurnamePageAddress(siteBase(), owner_->babyInfo().surname)
+                                : CharPageAddress(siteBase(), tabs_->tabText(index));
     browser->setUrl(QUrl(address));
 }
 

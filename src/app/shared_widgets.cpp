@@ -90,7 +90,8 @@ void ClickLabel::paintEvent(QPaintEvent *)
     } else {
         if (lit) {
             p.setPen(Qt::NoPen);
-            p.setBrush(look_ == Look::Close ? QColor(0xb5, 0x39, 0x2c, 200) : QColor(255, 255, 255, 40));
+            p.setBrush(look_ == Look::Close ? QColor(0xb5, 0x39, 0x2c, 200)
+                                            : QColor(255, 255, 255, 40));
             p.drawRoundedRect(r, 4, 4);
         }
         const QColor glyph(0xe8, 0xf2, 0xf0);
@@ -129,7 +130,8 @@ void NavButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // The columns are 95 px apart and the rows about 31: the face is inset so neighbours never touch.
+    // The columns are 95 px apart and the rows about 31: the face is inset so neighbours never
+    // touch.
     const QRectF face = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
     const bool hover = underMouse();
     QColor fill = Qt::white;
@@ -189,7 +191,10 @@ void BalloonTip::showAt(const QPoint &globalPos, const QString &richText)
     autoHide_->start();
 }
 
-QString BalloonTip::text() const { return label_->text(); }
+QString BalloonTip::text() const
+{
+    return label_->text();
+}
 
 QPainterPath BalloonTip::shape() const
 {
@@ -215,7 +220,10 @@ void BalloonTip::paintEvent(QPaintEvent *)
     p.drawPath(path);
 }
 
-void BalloonTip::mousePressEvent(QMouseEvent *) { hide(); }
+void BalloonTip::mousePressEvent(QMouseEvent *)
+{
+    hide();
+}
 
 // ---------------------------------------------------------------------------------------------
 void selectIndexOrFirst(QComboBox *combo, int index)
@@ -231,7 +239,10 @@ void storeSetting(const QString &key, const QString &value)
         WriteSetting(key, value);
 }
 
-void storeIndex(const QString &key, int index) { storeSetting(key, QString::number(index)); }
+void storeIndex(const QString &key, int index)
+{
+    storeSetting(key, QString::number(index));
+}
 
 void RangeCombo(int mode, QComboBox *combo, int first, int last, const QString &key)
 {
@@ -256,10 +267,12 @@ PromptHooks &hooks()
 }
 } // namespace
 
-void setPromptHooks(PromptHooks h) { hooks() = std::move(h); }
+void setPromptHooks(PromptHooks h)
+{
+    hooks() = std::move(h);
+}
 
-void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
-                 const QString &text)
+void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
     if (hooks().message) {
         hooks().message(icon, title, text);

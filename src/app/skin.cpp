@@ -13,12 +13,30 @@
 
 namespace jm::skin {
 
-QColor ink() { return QColor(0x33, 0x33, 0x33); }
-QColor teal() { return QColor(0x2f, 0x5d, 0x62); }
-QColor tealLight() { return QColor(0xdd, 0xec, 0xe9); }
-QColor paper() { return QColor(0xf6, 0xf1, 0xe6); }
-QColor panel() { return QColor(0xeb, 0xe3, 0xd2); }
-QColor vermilion() { return QColor(0xb5, 0x39, 0x2c); }
+QColor ink()
+{
+    return QColor(0x33, 0x33, 0x33);
+}
+QColor teal()
+{
+    return QColor(0x2f, 0x5d, 0x62);
+}
+QColor tealLight()
+{
+    return QColor(0xdd, 0xec, 0xe9);
+}
+QColor paper()
+{
+    return QColor(0xf6, 0xf1, 0xe6);
+}
+QColor panel()
+{
+    return QColor(0xeb, 0xe3, 0xd2);
+}
+QColor vermilion()
+{
+    return QColor(0xb5, 0x39, 0x2c);
+}
 
 namespace {
 

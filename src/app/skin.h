@@ -11,12 +11,12 @@ class QWidget;
 // so that it stays sharp and needs no picture files.
 namespace jm::skin {
 
-QColor ink();        // body text
-QColor teal();       // title band, accents
-QColor tealLight();  // hover
-QColor paper();      // window background
-QColor panel();      // navigation column
-QColor vermilion();  // marker, highlights
+QColor ink();       // body text
+QColor teal();      // title band, accents
+QColor tealLight(); // hover
+QColor paper();     // window background
+QColor panel();     // navigation column
+QColor vermilion(); // marker, highlights
 
 // The whole background of the main window (title band, navigation column, footer).
 QPixmap mainBackground(const QSize &size);

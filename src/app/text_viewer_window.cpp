@@ -78,15 +78,18 @@ TextViewerWindow::TextViewerWindow(QWidget *owner, const QString &path)
     v->addLayout(buttons);
 }
 
-QString TextViewerWindow::text() const { return view_->toPlainText(); }
+QString TextViewerWindow::text() const
+{
+    return view_->toPlainText();
+}
 
 void TextViewerWindow::copy()
 {
     const QString selected = view_->textCursor().selectedText();
     // A selection comes back with U+2029 between paragraphs.
-    QApplication::clipboard()->setText(selected.isEmpty()
-                                           ? view_->toPlainText()
-                                           : QString(selected).replace(QChar(0x2029), QLatin1Char('\n')));
+    QApplication::clipboard()->setText(
+        selected.isEmpty() ? view_->toPlainText()
+                           : QString(selected).replace(QChar(0x2029), QLatin1Char('\n')));
 }
 
 void TextViewerWindow::saveAs()

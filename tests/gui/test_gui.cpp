@@ -8,8 +8,8 @@
 #include "app/web_page_window.h"
 #include "core/gbk.h"
 #include "core/paths.h"
-#include "engine/report.h"
 #include "core/settings.h"
+#include "engine/report.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -101,8 +101,7 @@ public:
         return start();
     }
 
-    template <typename T = QWidget>
-    T *control(const QString &name) const
+    template <typename T = QWidget> T *control(const QString &name) const
     {
         T *w = window->findChild<T *>(name);
         if (!w)
@@ -143,8 +142,10 @@ private slots:
                  QString::number(today.month()));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_日"))->currentText(),
                  QString::number(today.day()));
-        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(), QStringLiteral("0"));
-        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框2"))->currentText(), QStringLiteral("1981"));
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(),
+                 QStringLiteral("0"));
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框2"))->currentText(),
+                 QStringLiteral("1981"));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("男女组合框"))->currentIndex(), 0);
         QCOMPARE(f.control<QComboBox>(QStringLiteral("个数组合框"))->currentIndex(), 0);
 
@@ -178,8 +179,10 @@ private slots:
                          {QStringLiteral("组合框_时"), QStringLiteral("24")}});
         f.start();
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("姓式编辑框"))->text(), QStringLiteral("刘"));
-        QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮20"))->text(), QStringLiteral("刘的姓氏起源"));
-        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(), QStringLiteral("未知"));
+        QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮20"))->text(),
+                 QStringLiteral("刘的姓氏起源"));
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(),
+                 QStringLiteral("未知"));
         // Hour "未知": no chart.
         QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))->toPlainText(),
                  QStringLiteral("所选时间不存在"));
@@ -200,9 +203,9 @@ private slots:
             int number;
             int page;
         } buttons[] = {
-            {1, 1},   {2, -1}, {3, 0},   {10, -1}, {17, 7},  {13, 11}, {6, 13}, {5, 3},  {4, 3},
-            {22, 3},  {21, 9}, {20, 4},  {29, 9},  {28, 9},  {12, -1}, {11, -1}, {18, 10}, {16, -1},
-            {15, 8},  {30, -1}, {9, 3},  {8, 3},   {7, 3},   {23, 3},  {24, -1}, {19, 5}, {14, 12},
+            {1, 1},  {2, -1},  {3, 0},  {10, -1}, {17, 7}, {13, 11}, {6, 13},  {5, 3},   {4, 3},
+            {22, 3}, {21, 9},  {20, 4}, {29, 9},  {28, 9}, {12, -1}, {11, -1}, {18, 10}, {16, -1},
+            {15, 8}, {30, -1}, {9, 3},  {8, 3},   {7, 3},  {23, 3},  {24, -1}, {19, 5},  {14, 12},
         };
         for (const auto &b : buttons) {
             const QString name = QStringLiteral("超级按钮%1").arg(b.number);
@@ -254,17 +257,21 @@ private slots:
             QCOMPARE(analysis[0][0].toString(), QStringLiteral("名字评分"));
             QVERIFY(browser->isVisible());
             QCOMPARE(browser->url(), QUrl::fromLocalFile(w->tempDir() + QStringLiteral("pf.htm")));
-            QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮1"))->text(), QStringLiteral("名字评分"));
+            QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮1"))->text(),
+                     QStringLiteral("名字评分"));
         }
         if (name == QStringLiteral("超级按钮30")) {
             // The history of the baby's birthday, the date as GBK bytes in the query.
             WebPageWindow *web = w->webPageWindow();
             QVERIFY(web && web->isVisible() && web->openedFromHistory());
             const QString month = w->chart().monthText, day = w->chart().dayText;
-            QCOMPARE(web->windowTitle(), QStringLiteral("历史上的今天%1月%2日 (日期来源:生辰八字部分)").arg(month, day));
+            QCOMPARE(
+                web->windowTitle(),
+                QStringLiteral("历史上的今天%1月%2日 (日期来源:生辰八字部分)").arg(month, day));
             QCOMPARE(web->browser()->url().toEncoded(),
                      siteBase().toUtf8() + "/today/index.asp?key=" + month.toUtf8() +
-                         toGbk(u"月").toPercentEncoding() + day.toUtf8() + toGbk(u"日").toPercentEncoding());
+                         toGbk(u"月").toPercentEncoding() + day.toUtf8() +
+                         toGbk(u"日").toPercentEncoding());
             QCOMPARE(web->findChild<QComboBox *>(QStringLiteral("组合框1"))->currentText(), month);
             QCOMPARE(web->findChild<QComboBox *>(QStringLiteral("组合框2"))->currentText(), day);
             web->close();
@@ -313,7 +320,8 @@ private slots:
         QTest::addColumn<QString>("surname"); // empty: nothing changes
         QTest::newRow("cancelled") << std::optional<QString>() << QString();
         QTest::newRow("blanks") << std::optional<QString>(QStringLiteral("  　 ")) << QString();
-        QTest::newRow("answered") << std::optional<QString>(QStringLiteral(" 王 ")) << QStringLiteral("王");
+        QTest::newRow("answered") << std::optional<QString>(QStringLiteral(" 王 "))
+                                  << QStringLiteral("王");
     }
 
     void nicknameNeedsSurname()
@@ -329,11 +337,14 @@ private slots:
         QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容")), surname);
         if (surname.isEmpty()) {
             QCOMPARE(f.page(), 1);
-            QVERIFY(f.control<QLabel>(QStringLiteral("透明标签21"))->text().contains(QStringLiteral("设置_姓氏")));
+            QVERIFY(f.control<QLabel>(QStringLiteral("透明标签21"))
+                        ->text()
+                        .contains(QStringLiteral("设置_姓氏")));
         } else {
             QCOMPARE(f.page(), 10);
             const QString label = f.control<QLabel>(QStringLiteral("透明标签21"))->text();
-            QCOMPARE(label, QString(w->nicknameTemplate()).replace(QStringLiteral("设置_姓氏"), surname));
+            QCOMPARE(label,
+                     QString(w->nicknameTemplate()).replace(QStringLiteral("设置_姓氏"), surname));
             QCOMPARE(w->focusWidget(), f.control<QWidget>(QStringLiteral("编辑框3")));
         }
     }
@@ -349,7 +360,8 @@ private slots:
         QApplication::sendEvent(surname, &typed);
         QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(surname, &focusOut);
-        QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮20"))->text(), QStringLiteral("欧阳的姓氏起源"));
+        QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮20"))->text(),
+                 QStringLiteral("欧阳的姓氏起源"));
         f.control<QLineEdit>(QStringLiteral("编辑框9"))->setText(QStringLiteral("王"));
         f.control<QLineEdit>(QStringLiteral("编辑框10"))->setText(QStringLiteral("芳"));
         f.control<QLineEdit>(QStringLiteral("编辑框4"))->setText(QStringLiteral("刘"));
@@ -369,7 +381,8 @@ private slots:
         for (const auto &[name, index] : combos)
             f.control<QComboBox>(name)->setCurrentIndex(index);
         // Typing into the edit boxes saves nothing by itself.
-        QCOMPARE(ReadSetting(QStringLiteral("编辑框9.内容"), QStringLiteral("-")), QStringLiteral("-"));
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框9.内容"), QStringLiteral("-")),
+                 QStringLiteral("-"));
 
         f.close();
         QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容")), QStringLiteral("欧阳"));
@@ -415,8 +428,8 @@ private slots:
         for (int i = 0; i < tabs->count(); ++i)
             captions << tabs->tabText(i);
         QCOMPARE(captions, (QStringList{QStringLiteral("姓名评分"), QStringLiteral("欧"),
-                                        QStringLiteral("阳"), QStringLiteral("明"), QStringLiteral("-"),
-                                        QStringLiteral("姓氏起源")}));
+                                        QStringLiteral("阳"), QStringLiteral("明"),
+                                        QStringLiteral("-"), QStringLiteral("姓氏起源")}));
 
         QTRY_VERIFY_WITH_TIMEOUT(report->reportBuilt(), 3000);
         const QString page = WorkDir() + QStringLiteral("NamePf.htm");
@@ -432,12 +445,14 @@ private slots:
         // Tabs load their page the first time they are chosen; "-" goes back to the last tab.
         QVERIFY(!report->browser(3)->hasAddress());
         tabs->setCurrentIndex(3);
-        QCOMPARE(report->browser(3)->url(), QUrl(CharPageAddress(siteBase(), QStringLiteral("明"))));
+        QCOMPARE(report->browser(3)->url(),
+                 QUrl(CharPageAddress(siteBase(), QStringLiteral("明"))));
         tabs->setCurrentIndex(4);
         QCOMPARE(tabs->currentIndex(), 3);
         QVERIFY(!report->browser(4)->hasAddress());
         tabs->setCurrentIndex(5);
-        QCOMPARE(report->browser(5)->url(), QUrl(SurnamePageAddress(siteBase(), QStringLiteral("欧阳"))));
+        QCOMPARE(report->browser(5)->url(),
+                 QUrl(SurnamePageAddress(siteBase(), QStringLiteral("欧阳"))));
         QVERIFY(report->browser(5)->url().toString().endsWith(QStringLiteral(".htm")));
         tabs->setCurrentIndex(4);
         QCOMPARE(tabs->currentIndex(), 5);
