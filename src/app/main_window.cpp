@@ -623,10 +623,13 @@ void MainWindow::navPage(NavButton *b, int page)
 
 void MainWindow::navLuckyCodes(NavButton *b)
 {
-    luckyBirthday_->setText(chart_.monthText + QStringLiteral("月") + chart_.dayText +
-                            QStringLiteral("日的生日密码"));
-    luckyStar_->setText(chart_.starSign + QStringLiteral("的星座密码"));
-    luckyZodiac_->setText(chart_.zodiac + QStringLiteral("的属相密码"));
+    // Without any chart yet (an hour of "未知" from the start) the captions stay as they are.
+    if (!chart_.monthText.isEmpty()) {
+        luckyBirthday_->setText(chart_.monthText + QStringLiteral("月") + chart_.dayText +
+                                QStringLiteral("日的生日密码"));
+        luckyStar_->setText(chart_.starSign + QStringLiteral("的星座密码"));
+        luckyZodiac_->setText(chart_.zodiac + QStringLiteral("的属相密码"));
+    }
     showPage(LuckyPage);
     markButton(b);
 }
