@@ -1,5 +1,7 @@
 #include "app/app_main.h"
 
+#include "service/service_bases.h"
+
 #include "app/app_info.h"
 #include "app/browser_widget.h"
 #include "app/main_window.h"
@@ -207,7 +209,9 @@ int runDesktop(int argc, char **argv)
         });
         poll->start(100);
     }
-    return app.exec();
+    const int rc = app.exec();
+    StopEmbeddedService();
+    return rc;
 }
 
 } // namespace jm

@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -247,7 +248,7 @@ void MainWindow::buildNavigation()
         {29, u"在线排盘", 21, 460,
          [](MainWindow *w, NavButton *b) {
              w->navWeb(b, QStringLiteral("在线排盘"),
-                       gbkUrl(siteBase(), QStringLiteral("/paipan/pp.asp")));
+                       gbkUrl(forecastServiceBase(), QStringLiteral("/paipan/pp.asp")));
          }},
         {28, u"客服中心", 21, 491,
          [](MainWindow *w, NavButton *b) {
@@ -416,14 +417,7 @@ void MainWindow::loadBabyInfo()
 
 void MainWindow::saveBabyInfo()
 {
-    const BabyInfo b = babyInfo();
-    storeSetting(keys::surname, b.surname);
-    storeIndex(keys::sex, b.sex);
-    storeIndex(keys::nameLength, b.nameLength);
-    storeIndex(keys::year, b.yearIndex);
-    storeIndex(keys::month, b.monthIndex);
-    storeIndex(keys::day, b.dayIndex);
-    storeIndex(keys::hour, b.hourIndex);
+    WriteBabyInfo(babyInfo());
 }
 
 void MainWindow::babyInfoChanged()
@@ -539,6 +533,14 @@ void MainWindow::toggleSound()
 void MainWindow::showStartHint()
 {
     startHintTimer_->stop();
+    // Once per start, and only over the main window: when another of our windows has come to the
+    // front (a report, the web-page window) the balloon would float over it, pointing at nothing.
+    if (isMinimized() || !isVisible())
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w != balloon_ && w->isVisible() && w->windowType() == Qt::Window)
+            return;
+    }
     const QPoint spot = surnameEdit_->mapToGlobal(QPoint(12, surnameEdit_->height() - 2));
     balloon_->showAt(spot, kStartHintText);
 }

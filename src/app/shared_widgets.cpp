@@ -233,10 +233,7 @@ void selectIndexOrFirst(QComboBox *combo, int index)
 
 void storeSetting(const QString &key, const QString &value)
 {
-    // A value the settings cannot hold stands for "missing".
-    static const QString missing = QStringLiteral("\x01missing");
-    if (ReadSetting(key, missing) != value)
-        WriteSetting(key, value);
+    WriteSetting(key, value); // rewrites the file only when the value changed
 }
 
 void storeIndex(const QString &key, int index)

@@ -75,8 +75,7 @@ private:
     QTimer *autoHide_;
 };
 
-// Stores value under key unless the settings already hold exactly that (each write replaces the
-// whole file on disk, so unchanged values are not written again).
+// Stores value under key (the settings file is only rewritten when the value changed).
 void storeSetting(const QString &key, const QString &value);
 void storeIndex(const QString &key, int index);
 

@@ -39,13 +39,13 @@ BabyInfo ReadBabyInfo(const BabyInfo &current)
 
 void WriteBabyInfo(const BabyInfo &info)
 {
-    WriteSetting(keys::surname, info.surname);
-    WriteIndex(keys::sex, info.sex);
-    WriteIndex(keys::nameLength, info.nameLength);
-    WriteIndex(keys::year, info.yearIndex);
-    WriteIndex(keys::month, info.monthIndex);
-    WriteIndex(keys::day, info.dayIndex);
-    WriteIndex(keys::hour, info.hourIndex);
+    WriteSettings({{keys::surname, info.surname},
+                   {keys::sex, QString::number(info.sex)},
+                   {keys::nameLength, QString::number(info.nameLength)},
+                   {keys::year, QString::number(info.yearIndex)},
+                   {keys::month, QString::number(info.monthIndex)},
+                   {keys::day, QString::number(info.dayIndex)},
+                   {keys::hour, QString::number(info.hourIndex)}});
 }
 
 } // namespace jm

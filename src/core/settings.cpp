@@ -190,11 +190,13 @@ QString readIniValue(const QString &file, const QString &section, const QString 
     return def;
 }
 
-bool writeIniValue(const QString &file, const QString &section, const QString &key,
-                   const QString &value)
+bool writeIniValues(const QString &file, const QString &section,
+                    const QList<std::pair<QString, QString>> &values)
 {
-    if (key.isEmpty() || !isCleanText(key))
-        return false;
+    for (const auto &kv : values) {
+        if (kv.first.isEmpty() || !isCleanText(kv.first))
+            return false;
+    }
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
     QList<Section> sections = loadLocked(c, file);
@@ -210,16 +212,27 @@ bool writeIniValue(const QString &file, const QString &section, const QString &k
         sections.append(Section{section, {}});
         target = &sections.last();
     }
-    bool replaced = false;
-    for (Entry &e : target->entries) {
-        if (sameName(e.key, key)) {
-            e.value = value;
-            replaced = true;
-            break;
+    bool changed = false;
+    for (const auto &[key, value] : values) {
+        bool found = false;
+        for (Entry &e : target->entries) {
+            if (sameName(e.key, key)) {
+                found = true;
+                if (e.value != value) {
+                    e.value = value;
+                    changed = true;
+                }
+                break;
+            }
+        }
+        if (!found) {
+            target->entries.append(Entry{key, value});
+            changed = true;
         }
     }
-    if (!replaced)
-        target->entries.append(Entry{key, value});
+    // Nothing new to store: the file on disk already says it (a clean file stays untouched).
+    if (!changed && QFileInfo::exists(file))
+        return true;
 
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
@@ -232,6 +245,12 @@ bool writeIniValue(const QString &file, const QString &section, const QString &k
     return true;
 }
 
+bool writeIniValue(const QString &file, const QString &section, const QString &key,
+                   const QString &value)
+{
+    return writeIniValues(file, section, {{key, value}});
+}
+
 QString ReadSetting(const QString &key, const QString &def)
 {
     return readIniValue(SettingsFile(), QString::fromUtf16(kSettingsSection), key, def);
@@ -240,6 +259,11 @@ QString ReadSetting(const QString &key, const QString &def)
 bool WriteSetting(const QString &key, const QString &value)
 {
     return writeIniValue(SettingsFile(), QString::fromUtf16(kSettingsSection), key, value);
+}
+
+bool WriteSettings(const QList<std::pair<QString, QString>> &values)
+{
+    return writeIniValues(SettingsFile(), QString::fromUtf16(kSettingsSection), values);
 }
 
 int ReadIndex(const QString &key, int def)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 namespace jm {
 
 inline constexpr char16_t kSettingsSection[] = u"嘉名起名软件";
@@ -17,6 +19,10 @@ QString ReadSetting(const QString &key, const QString &def = QString());
 // written (callers may ignore it: the program goes on with its defaults).
 bool WriteSetting(const QString &key, const QString &value);
 
+// Stores several values with one replacement of the file. Values equal to the stored ones cost
+// nothing: the file is only rewritten when something changed.
+bool WriteSettings(const QList<std::pair<QString, QString>> &values);
+
 // A stored combo index: def when the key is missing, 0 when the stored text is not a number.
 int ReadIndex(const QString &key, int def);
 bool WriteIndex(const QString &key, int index);
@@ -26,6 +32,8 @@ QString readIniValue(const QString &file, const QString &section, const QString 
                      const QString &def);
 bool writeIniValue(const QString &file, const QString &section, const QString &key,
                    const QString &value);
+bool writeIniValues(const QString &file, const QString &section,
+                    const QList<std::pair<QString, QString>> &values);
 
 // The keys the main window keeps, with what they hold and their default on a first start.
 struct SettingKeyInfo {
