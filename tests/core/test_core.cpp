@@ -183,6 +183,22 @@ private slots:
         QCOMPARE(QDir(home_.path()).entryList({QStringLiteral("Norvexsoft.p*")}, QDir::Files).size(), 1);
     }
 
+    void unchangedValuesLeaveTheFileAlone()
+    {
+        QVERIFY(WriteSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("张")},
+                               {QStringLiteral("组合框_时"), QStringLiteral("3")}}));
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容")), QStringLiteral("张"));
+        QCOMPARE(ReadIndex(QStringLiteral("组合框_时"), 0), 3);
+        // A hand-made comment survives a write of values the file already holds ...
+        writeFile(SettingsFile(), "; kept\n[嘉名起名软件]\n编辑框1.内容=张\n组合框_时=3\n");
+        QVERIFY(WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("张")));
+        QVERIFY(readFile(SettingsFile()).startsWith("; kept"));
+        // ... and goes with the first real change.
+        QVERIFY(WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("王")));
+        QVERIFY(!readFile(SettingsFile()).contains("; kept"));
+        QCOMPARE(ReadIndex(QStringLiteral("组合框_时"), 0), 3);
+    }
+
     void settingsIndexesAndLimits()
     {
         QCOMPARE(ReadIndex(QStringLiteral("组合框_时"), 7), 7);
