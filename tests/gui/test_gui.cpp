@@ -2,6 +2,7 @@
 
 #include "app/addresses.h"
 #include "app/browser_widget.h"
+#include "app/busy_button.h"
 #include "app/main_window.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
@@ -10,6 +11,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "engine/report.h"
+#include "service/content_service.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -120,6 +123,55 @@ class TestGui : public QObject {
     std::unique_ptr<GuiFixture> navFixture_;
 
 private slots:
+    void busyButtonConvention()
+    {
+        ContentService service;
+        service.addRoute(QStringLiteral("/yuce/snsn.asp"), [](const ServiceRequest &r) {
+            return ServiceReply::html(QStringLiteral("结果:") + r.value(QStringLiteral("xm")));
+        });
+        const quint16 port = service.start();
+        QVERIFY(port);
+        QStringList messages;
+        setPromptHooks({[&](QMessageBox::Icon, const QString &, const QString &text) { messages << text; }, {}});
+
+        QPushButton button(QStringLiteral("开始预测"));
+        QByteArray reply;
+        bool handled = false;
+        postBehindButton(&button, QStringLiteral("http://127.0.0.1:%1/yuce/snsn.asp").arg(port),
+                         QStringLiteral("xm=刘江海"), [&](const QByteArray &r) {
+                             reply = r;
+                             handled = true;
+                             QCOMPARE(button.text(), kBusyCaption); // shown before the caption returns
+                         });
+        QCOMPARE(button.text(), kBusyCaption);
+        QVERIFY(!button.isEnabled());
+        QTRY_VERIFY(handled);
+        QCOMPARE(fromGbk(reply), QStringLiteral("结果:刘江海"));
+        QCOMPARE(button.text(), QStringLiteral("开始预测"));
+        QVERIFY(button.isEnabled());
+        QVERIFY(messages.isEmpty());
+
+        // No server there: the failure message, the handler not called, the button back.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 closed = probe.serverPort();
+        probe.close();
+        handled = false;
+        getBehindButton(&button, QStringLiteral("http://127.0.0.1:%1/").arg(closed), [&](const QByteArray &) { handled = true; });
+        QTRY_COMPARE(messages, QStringList{kConnectionFailed});
+        QVERIFY(!handled);
+        QCOMPARE(button.text(), QStringLiteral("开始预测"));
+        QVERIFY(button.isEnabled());
+        setPromptHooks({});
+
+        // The reply page is GBK.
+        QTemporaryDir dir;
+        const QUrl page = writeReplyPage(dir.filePath(QStringLiteral("a.htm")), QStringLiteral("<p>你好</p>"));
+        QFile f(page.toLocalFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("<p>\xC4\xE3\xBA\xC3</p>"));
+    }
+
     void init()
     {
         if (QTest::currentTestFunction() != QByteArrayLiteral("navigationMovesMarker"))
