@@ -2,17 +2,26 @@
 
 #include "core/gbk.h"
 #include "core/paths.h"
+#include "engine/dictionary.h"
 #include "engine/numerology.h"
 #include "engine/report.h"
 
 #include <QFile>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
-// A surname of one or two characters and a given name of one to three.
+// A surname of one or two characters and a given name of one to three, every one a character the
+// stroke tables know.
 QString checkName(const QString &surname, const QString &given)
 {
+    for (const QString &part : {surname, given}) {
+        for (const auto ch : jm::splitCharacters(part)) {
+            if (jm::KangxiStrokes(ch) == 0)
+                return QStringLiteral("'%1' is not a Chinese character the stroke tables know").arg(ch.toString());
+        }
+    }
     const qsizetype ns = jm::splitCharacters(surname).size();
     const qsizetype ng = jm::splitCharacters(given).size();
     if (ns < 1 || ns > 2)
@@ -33,8 +42,9 @@ int runScore(jm::cli::Context &ctx)
 {
     if (ctx.args.size() != 2)
         return ctx.usageError(QStringLiteral("expected SURNAME GIVEN"));
-    const QString surname = ctx.args.at(0);
-    const QString given = ctx.args.at(1);
+    // Spaces around or inside a name are not characters of it.
+    const QString surname = QString(ctx.args.at(0)).remove(QRegularExpression(QStringLiteral("\\s")));
+    const QString given = QString(ctx.args.at(1)).remove(QRegularExpression(QStringLiteral("\\s")));
     const QString problem = checkName(surname, given);
     if (!problem.isEmpty())
         return ctx.usageError(problem);
@@ -119,7 +129,8 @@ int runReport(jm::cli::Context &ctx)
 
     jm::initPaths();
     const QString dir = jm::WorkDir();
-    const QString page = jm::BuildNameReport(ctx.args.at(0), ctx.args.at(1));
+    bool written = false;
+    const QString page = jm::BuildNameReport(ctx.args.at(0), ctx.args.at(1), &written);
     if (!jm::WriteReportPage(page))
         return ctx.failure(
             QStringLiteral("cannot write %1").arg(dir + QString::fromUtf16(jm::kReportPageFile)));
@@ -127,6 +138,8 @@ int runReport(jm::cli::Context &ctx)
         return ctx.failure(
             QStringLiteral("no surname or given-name character is left after cleaning; "
                            "an empty page was written"));
+    if (!written)
+        return ctx.failure(QStringLiteral("cannot write the print copy or the text version in %1").arg(dir));
     if (!jm::WriteSharePage())
         return ctx.failure(
             QStringLiteral("cannot write %1").arg(dir + QString::fromUtf16(jm::kReportShareFile)));

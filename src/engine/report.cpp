@@ -8,6 +8,7 @@
 #include "engine/dictionary.h"
 
 #include <QFile>
+#include <QTemporaryFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -108,6 +109,13 @@ NumberRecordData recordForReport(int n)
     NumberRecordData r = NumberRecord(n);
     if (r.found)
         return r;
+    if (n < 1) {
+        r.summary = QStringLiteral("（无从推算）姓名中有查不到康熙笔画的字，此格无法推算。");
+        r.luck = QStringLiteral("不计");
+        r.category = QStringLiteral("笔画不明，评分不计此格");
+        r.detail = QStringLiteral("请检查姓名是否为常用汉字。本软件评分时对此格不作扣分。");
+        return r;
+    }
     r.summary = QStringLiteral("（数逾八十一）此数超出八十一数理的范围，不论吉凶。");
     r.luck = QStringLiteral("不计");
     r.category = QStringLiteral("超出八十一数，评分不计此格");
@@ -151,24 +159,27 @@ QString &preparedShare()
     return s;
 }
 
-// Writes the GBK text to a temporary file beside the target and renames it over the target, so a
-// reader never sees half a page. No flush to disk: the pages are rebuilt at every opening.
+// Writes the GBK text to a temporary file of its own beside the target and renames it over the
+// target, so a reader never sees half a page and two writers never share a temporary file. No flush
+// to disk: the pages are rebuilt at every opening.
 bool writeWorkFile(const QString &name, const QString &text)
 {
     const QString path = WorkDir() + name;
-    const QString part = path + QStringLiteral(".part");
     const QByteArray bytes = toGbk(text);
-    QFile f(part);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QTemporaryFile f(path + QStringLiteral(".XXXXXX"));
+    f.setAutoRemove(false);
+    if (!f.open())
         return false;
-    const bool written = f.write(bytes) == bytes.size();
+    const QString part = f.fileName();
+    const bool written = f.write(bytes) == bytes.size() && f.flush();
     f.close();
+    if (!written || f.error() != QFileDevice::NoError) {
+        QFile::remove(part);
+        return false;
+    }
     // The old file is removed first: ext4 flushes a file that is renamed over an existing one.
-    if (written && f.error() == QFileDevice::NoError)
-        QFile::remove(path);
-    if (!written || f.error() != QFileDevice::NoError ||
-        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) !=
-            0) {
+    QFile::remove(path);
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(part);
         return false;
     }
@@ -251,9 +262,9 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given)
     return ComposeNameReport(surname, given, dictionaryCharFacts());
 }
 
-QString BuildNameReport(const QString &surname, const QString &given)
+QString BuildNameReport(const QString &surname, const QString &given, bool *written)
 {
-    return BuildNameReport(surname, given, dictionaryCharFacts());
+    return BuildNameReport(surname, given, dictionaryCharFacts(), written);
 }
 
 ReportPages ComposeNameReport(const QString &surname, const QString &given, const CharFacts &facts)
@@ -302,16 +313,16 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
 
     const SanCaiTexts sc = SanCaiText(score.sanCai.text());
     v.add(QStringLiteral("三才评价1"), sc.verdict, ReportValues::TableText);
-    v.add(QStringLiteral("三才凶吉"), sc.luck, ReportValues::LuckWord);
+    v.add(QStringLiteral("三才凶吉"), sc.luck, ReportValues::TableText);
     v.add(QStringLiteral("三才评价2"), sc.details, ReportValues::TableText);
     v.add(QStringLiteral("基础运"), sc.base, ReportValues::TableText);
-    v.add(QStringLiteral("基础运凶吉"), sc.baseLuck, ReportValues::LuckWord);
+    v.add(QStringLiteral("基础运凶吉"), sc.baseLuck, ReportValues::TableText);
     v.add(QStringLiteral("成功运"), sc.success, ReportValues::TableText);
-    v.add(QStringLiteral("成功运凶吉"), sc.successLuck, ReportValues::LuckWord);
+    v.add(QStringLiteral("成功运凶吉"), sc.successLuck, ReportValues::TableText);
 
     const SocialText social = SocialRelation(grids.ren, grids.wai);
     v.add(QStringLiteral("人际关系"), social.text, ReportValues::TableText);
-    v.add(QStringLiteral("人际关系凶吉"), social.luck, ReportValues::LuckWord);
+    v.add(QStringLiteral("人际关系凶吉"), social.luck, ReportValues::TableText);
     v.add(QStringLiteral("性格"), TraitText(grids.ren), ReportValues::TableText);
     v.add(QStringLiteral("评分"), scoreText(score.total), ReportValues::TableText);
     v.add(QStringLiteral("好不好"), ScoreVerdict(score.total), ReportValues::TableText);
@@ -359,13 +370,18 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
     return pages;
 }
 
-QString BuildNameReport(const QString &surname, const QString &given, const CharFacts &facts)
+QString BuildNameReport(const QString &surname, const QString &given, const CharFacts &facts,
+                        bool *written)
 {
     const ReportPages pages = ComposeNameReport(surname, given, facts);
+    if (written)
+        *written = true;
     if (pages.isEmpty())
         return {};
-    writeWorkFile(QString::fromUtf16(kReportPrintFile), pages.print);
-    writeWorkFile(QString::fromUtf16(kReportTextFile), pages.text);
+    const bool print = writeWorkFile(QString::fromUtf16(kReportPrintFile), pages.print);
+    const bool text = writeWorkFile(QString::fromUtf16(kReportTextFile), pages.text);
+    if (written)
+        *written = print && text;
     QMutexLocker lock(&shareMutex());
     preparedShare() = pages.share;
     return pages.html;

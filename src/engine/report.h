@@ -50,8 +50,10 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
 // Builds the report of a name: writes the print copy and the text version into WorkDir (GBK),
 // keeps the share page for WriteSharePage and returns the HTML page. A name that cleans to nothing
 // gives the empty text and leaves the files and the kept share page as they were.
-QString BuildNameReport(const QString &surname, const QString &given);
-QString BuildNameReport(const QString &surname, const QString &given, const CharFacts &facts);
+// *written (when given) tells whether the print copy and the text version could be written.
+QString BuildNameReport(const QString &surname, const QString &given, bool *written = nullptr);
+QString BuildNameReport(const QString &surname, const QString &given, const CharFacts &facts,
+                        bool *written = nullptr);
 
 // Writes html (GBK) to WorkDir + "NamePf.htm"; an empty html writes an empty page.
 bool WriteReportPage(const QString &html);

@@ -53,7 +53,7 @@ private slots:
 
     void scoreAndReport()
     {
-        const Run score = cli({"score", "刘", "江海", "--json"});
+        const Run score = cli({"score", "刘 ", " 江 海", "--json"}); // spaces are not characters
         QCOMPARE(score.code, 0);
         const QJsonObject o = QJsonDocument::fromJson(score.out.toUtf8()).object();
         QCOMPARE(o.value("total").toDouble(), 73.5);
@@ -64,6 +64,15 @@ private slots:
         QVERIFY(report.out.contains(QStringLiteral("欧阳明")));
         for (const char *file : {"NamePf.htm", "NamePf2011.htm", "NamePf.txt", "WeiBoShare.htm"})
             QVERIFY2(QFile::exists(home_.path() + QStringLiteral("/嘉名起名软件/") + QLatin1String(file)), file);
+        // The text version printed is the one just built, and a failed write is a failure.
+        QVERIFY(cli({"report", "刘", "江海", "--text"}).out.contains(QStringLiteral("刘江海")));
+        const QString textFile = home_.path() + QStringLiteral("/嘉名起名软件/NamePf.txt");
+        QVERIFY(QFile::remove(textFile));
+        QVERIFY(QDir().mkdir(textFile)); // a folder where the file should go
+        const Run blocked = cli({"report", "王", "明", "--text"});
+        QCOMPARE(blocked.code, 1);
+        QVERIFY(!blocked.out.contains(QStringLiteral("刘江海")));
+        QVERIFY(QDir().rmdir(textFile));
         // Nothing left after cleaning: the work fails, with a message.
         const Run empty = cli({"report", " ", " "});
         QCOMPARE(empty.code, 1);
@@ -82,6 +91,7 @@ private slots:
         QTest::newRow("settings bad key") << QStringList{"settings", "set", "a=b", "v"} << 2;
         QTest::newRow("paths with argument") << QStringList{"paths", "x"} << 2;
         QTest::newRow("score without given name") << QStringList{"score", "刘"} << 2;
+        QTest::newRow("score of letters") << QStringList{"score", "ab", "江海"} << 2;
         QTest::newRow("report with an unknown option") << QStringList{"report", "刘", "江海", "--pdf"} << 2;
     }
     void badUsage()

@@ -589,7 +589,8 @@ private slots:
         QCOMPARE(p.score.grids.ren, 21);
         QCOMPARE(p.score.grids.wai, 8);
         QVERIFY(!SocialRelation(1, 8).text.isEmpty());
-        QVERIFY(p.html.contains(SocialRelation(1, 8).text + QStringLiteral("（<font color=red>") +
+        // Only the five grid lucks are set in red; the social luck stands plain.
+        QVERIFY(p.html.contains(SocialRelation(1, 8).text + QStringLiteral("（") +
                                 SocialRelation(1, 8).luck));
         QVERIFY(p.html.contains(TraitText(1)));
         QVERIFY(p.text.contains(QStringLiteral("性格：性情多好静，富于理智。")));
