@@ -26,8 +26,9 @@ static int runSettings(jm::cli::Context &ctx)
         if (a.size() != 3)
             return ctx.usageError(QStringLiteral("usage: settings set KEY VALUE"));
         const QString key = a.at(1);
-        if (key.trimmed().isEmpty() || key.contains(QLatin1Char('=')) || key.contains(QLatin1Char('\n')))
-            return ctx.usageError(QStringLiteral("a key must be non-empty and hold no '=' or line break"));
+        if (!jm::isValidSettingKey(key))
+            return ctx.usageError(QStringLiteral("a key must be non-empty, hold no '=' or control "
+                                                 "character, and not start with ';', '[' or a space"));
         if (!jm::WriteSetting(key, a.at(2)))
             return ctx.failure(QStringLiteral("cannot write the settings file"));
         if (ctx.json)

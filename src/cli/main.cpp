@@ -118,7 +118,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
 
     if (args.isEmpty()) {
-        printOverview();
+        fprintf(stderr, "jiaming-cli: no command given (see jiaming-cli --help)\n");
         return 2;
     }
     if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
@@ -138,14 +138,21 @@ int main(int argc, char **argv)
                 name.toUtf8().constData());
         return 2;
     }
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+    // Options end at "--": what follows is taken as it stands, so a value may be "--help".
+    QStringList words = args;
+    QStringList literal;
+    if (const qsizetype end = args.indexOf(QStringLiteral("--")); end >= 0) {
+        words = args.first(end);
+        literal = args.sliced(end + 1);
+    }
+    if (words.contains(QLatin1String("--help")) || words.contains(QLatin1String("-h"))) {
         fputs(it->usage, stdout);
         if (!QByteArray(it->usage).endsWith('\n'))
             fputc('\n', stdout);
         return 0;
     }
-    ctx.json = args.removeAll(QStringLiteral("--json")) > 0;
-    ctx.args = args;
+    ctx.json = words.removeAll(QStringLiteral("--json")) > 0;
+    ctx.args = words + literal;
     jm::initPaths();
     const int rc = it->handler(ctx);
     fflush(stdout);

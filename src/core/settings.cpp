@@ -35,6 +35,8 @@ QString escapeValue(const QString &value)
             out += QLatin1String("\\n");
         else if (c == QLatin1Char('\r'))
             out += QLatin1String("\\r");
+        else if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::ReplacementCharacter)
+            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
         else
             out += c;
     }
@@ -57,6 +59,13 @@ QString unescapeValue(const QString &raw)
             if (n == QLatin1Char('n') || n == QLatin1Char('r')) {
                 out += n == QLatin1Char('n') ? QLatin1Char('\n') : QLatin1Char('\r');
                 ++i;
+                continue;
+            }
+            bool ok = false;
+            const int code = n == QLatin1Char('u') ? raw.mid(i + 2, 4).toInt(&ok, 16) : -1;
+            if (ok && raw.mid(i + 2, 4).size() == 4) {
+                out += QChar(char16_t(code));
+                i += 5;
                 continue;
             }
         }
@@ -190,11 +199,18 @@ QString readIniValue(const QString &file, const QString &section, const QString 
     return def;
 }
 
+bool isValidSettingKey(const QString &key)
+{
+    return !key.isEmpty() && isCleanText(key) && key == key.trimmed() && !key.contains(QLatin1Char('=')) &&
+           !key.contains(QLatin1Char('\t')) && !key.startsWith(QLatin1Char(';')) &&
+           !key.startsWith(QLatin1Char('['));
+}
+
 bool writeIniValues(const QString &file, const QString &section,
                     const QList<std::pair<QString, QString>> &values)
 {
     for (const auto &kv : values) {
-        if (kv.first.isEmpty() || !isCleanText(kv.first))
+        if (!isValidSettingKey(kv.first))
             return false;
     }
     Cache &c = cache();

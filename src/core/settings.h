@@ -23,6 +23,10 @@ bool WriteSetting(const QString &key, const QString &value);
 // nothing: the file is only rewritten when something changed.
 bool WriteSettings(const QList<std::pair<QString, QString>> &values);
 
+// Whether a text can be a key: not empty, no '=', no control characters or surrounding spaces, not
+// starting with ';' or '[' (which the file format reserves).
+bool isValidSettingKey(const QString &key);
+
 // A stored combo index: def when the key is missing, 0 when the stored text is not a number.
 int ReadIndex(const QString &key, int def);
 bool WriteIndex(const QString &key, int index);

@@ -57,8 +57,12 @@ void HttpCall::complete()
         return;
     done_ = true;
     timer_->stop();
-    const bool reached = !aborted_ && (reply_->error() == QNetworkReply::NoError ||
-                         reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+    // A reply counts when it arrived whole: no error at all, or an HTTP error status with its page.
+    // A connection that broke off mid-body (a network-level error) yields nothing.
+    const QNetworkReply::NetworkError error = reply_->error();
+    const bool httpError = error >= QNetworkReply::ContentAccessDenied &&
+                           reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const bool reached = !aborted_ && (error == QNetworkReply::NoError || httpError);
     body_ = reached ? reply_->readAll() : QByteArray();
     reply_->deleteLater();
     reply_ = nullptr;

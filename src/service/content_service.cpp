@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QHttpServerResponder>
 #include <QStringDecoder>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -99,11 +100,15 @@ std::optional<QByteArray> percentDecode(QByteArrayView text, bool plusIsSpace)
 
 QString decodeQueryText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return fromGbk(bytes);
+    // The program and the site's own pages send GBK; a browser given a typed address may send UTF-8,
+    // which is taken only when the bytes are not GBK.
+    QStringDecoder gbk("GBK", QStringConverter::Flag::Stateless);
+    if (gbk.isValid()) {
+        const QString text = gbk.decode(bytes);
+        if (!gbk.hasError() && !text.contains(QChar::ReplacementCharacter))
+            return text;
+    }
+    return QString::fromUtf8(bytes);
 }
 
 std::optional<QHash<QString, QString>> parseUrlEncoded(QByteArrayView text, bool plusIsSpace)
@@ -131,9 +136,81 @@ void ContentService::addRoute(const QString &path, Handler handler, bool prefix)
     routes_.append(Route{path, prefix, std::move(handler)});
 }
 
+namespace {
+
+// What a request looks like before the HTTP server reads it: the request line and, once they are
+// all in, the headers. A request whose target has a broken %-escape, or whose body is announced
+// larger than the limit, is answered 400 and the connection closed, so the server never buffers it.
+bool screenRequest(const QByteArray &head, bool *complete)
+{
+    *complete = false;
+    static const QRegularExpression requestLine(QStringLiteral("^[A-Z]+ (\\S+) HTTP/1\\.[01]\r\n"));
+    const auto line = requestLine.match(QString::fromLatin1(head.left(head.indexOf('\n') + 1)));
+    if (!line.hasMatch())
+        return true; // the middle of a body, or not HTTP at all: the server decides
+    const QByteArray target = line.captured(1).toLatin1();
+    if (!percentDecode(target))
+        return false;
+    const qsizetype end = head.indexOf("\r\n\r\n");
+    if (end < 0)
+        return true;
+    *complete = true;
+    for (const QByteArray &h : head.left(end).split('\n')) {
+        const QByteArray header = h.trimmed();
+        if (header.toLower().startsWith("content-length:")) {
+            bool ok = false;
+            const qint64 length = header.mid(15).trimmed().toLongLong(&ok);
+            if (!ok || length < 0 || length > kMaxRequestBody)
+                return false;
+        }
+    }
+    return true;
+}
+
+class GuardedTcpServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        // Connected before the HTTP server takes the socket, so this runs first on every chunk.
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            if (socket->property("jmRejected").toBool()) {
+                socket->readAll();
+                return;
+            }
+            bool complete = false;
+            if (screenRequest(socket->peek(16 * 1024), &complete))
+                return;
+            socket->setProperty("jmRejected", true);
+            socket->readAll();
+            const ServiceReply r = ServiceReply::badRequest(QStringLiteral("请求有误。"));
+            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Type: " + r.contentType +
+                          "\r\nContent-Length: " + QByteArray::number(r.body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + r.body);
+            socket->disconnectFromHost();
+        });
+        addPendingConnection(socket);
+    }
+};
+
+} // namespace
+
 quint16 ContentService::start(const QHostAddress &address, quint16 port)
 {
-    return listen(address, port);
+    auto *tcp = new GuardedTcpServer(this);
+    if (!tcp->listen(address, port)) {
+        delete tcp;
+        return 0;
+    }
+    bind(tcp);
+    return tcp->serverPort();
 }
 
 ServiceReply ContentService::dispatch(const ServiceRequest &request) const
@@ -200,12 +277,6 @@ bool ContentService::handleRequest(const QHttpServerRequest &request, QTcpSocket
     QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
     if (url.hasQuery())
         target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    // The server's URL parser repairs a stray '%' into "%25"; a "%25" that is not followed by two hex
-    // digits therefore marks a malformed escape in what the client sent.
-    static const QRegularExpression repaired(QStringLiteral("%25(?![0-9A-Fa-f]{2})"));
-    if (QString::fromLatin1(target).contains(repaired))
-        target = QByteArray("/%");
-
     const auto parsed = parse(method, target, request.value("content-type"), request.body());
     ServiceReply reply;
     if (const auto *bad = std::get_if<ServiceReply>(&parsed))
@@ -216,8 +287,11 @@ bool ContentService::handleRequest(const QHttpServerRequest &request, QTcpSocket
         reply = dispatch(std::get<ServiceRequest>(parsed));
 
     QHttpServerResponder responder = makeResponder(request, socket);
-    responder.write(reply.body, reply.contentType,
-                    static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
+    if (method == "HEAD")
+        responder.write({{"Content-Type", reply.contentType}}, status);
+    else
+        responder.write(reply.body, reply.contentType, status);
     return true;
 }
 

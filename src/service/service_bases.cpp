@@ -70,7 +70,8 @@ void StopEmbeddedService()
     QMutexLocker lock(&e.mutex);
     if (!e.thread)
         return;
-    QMetaObject::invokeMethod(e.service, &QObject::deleteLater);
+    // Deleted in its own thread as that thread finishes.
+    e.service->deleteLater();
     e.thread->quit();
     e.thread->wait();
     delete e.thread;

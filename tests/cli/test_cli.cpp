@@ -45,6 +45,9 @@ private slots:
     {
         QCOMPARE(cli({"settings", "get", "组合框2.现行选中项"}).out, QStringLiteral("68\n"));
         QCOMPARE(cli({"settings", "get", "没有这个键", "缺省"}).out, QStringLiteral("缺省\n"));
+        // After "--" a value may look like an option.
+        QCOMPARE(cli({"settings", "set", "--", "k", "--help"}).code, 0);
+        QCOMPARE(cli({"settings", "get", "k"}).out, QStringLiteral("--help\n"));
         QCOMPARE(cli({"settings", "set", "编辑框1.内容", "欧阳"}).code, 0);
         QCOMPARE(cli({"settings", "get", "编辑框1.内容"}).out, QStringLiteral("欧阳\n"));
         const Run j = cli({"settings", "get", "编辑框1.内容", "--json"});

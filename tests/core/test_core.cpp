@@ -173,6 +173,13 @@ private slots:
         QVERIFY(WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("欧阳")));
         QVERIFY(WriteSetting(QStringLiteral("辈份限定字2"), QStringLiteral("a=b; [c] \\ 行一\n行二")));
         QVERIFY(WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("司马")));
+        const QString controls = QStringLiteral("a\x01b\tc") + QChar::ReplacementCharacter + QStringLiteral("\\u0041");
+        QVERIFY(WriteSetting(QStringLiteral("控制字符"), controls));
+        QCOMPARE(ReadSetting(QStringLiteral("控制字符")), controls);
+        // Keys the file format cannot hold are refused, not silently lost.
+        for (const QString &bad : {QStringLiteral(";k"), QStringLiteral(" k"), QStringLiteral("[x"),
+                                   QStringLiteral("a=b"), QString()})
+            QVERIFY2(!WriteSetting(bad, QStringLiteral("v")), qPrintable(bad));
         QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容")), QStringLiteral("司马"));
         QCOMPARE(ReadSetting(QStringLiteral("辈份限定字2")), QStringLiteral("a=b; [c] \\ 行一\n行二"));
 

@@ -112,6 +112,10 @@ private slots:
         QVERIFY(jm::HttpPost(QStringLiteral("http://127.0.0.1:%1/").arg(port), {}, QStringLiteral("a=1")).isEmpty());
         // Not a URL at all.
         QVERIFY(jm::HttpGet(QStringLiteral("::not a url::")).isEmpty());
+        // A reply cut off before its announced length is a failure, not a short page.
+        ScriptedServer cut;
+        cut.response = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100\r\n\r\n<html>half";
+        QVERIFY(jm::HttpGet(cut.url(QStringLiteral("/"))).isEmpty());
         // An empty body counts as failure too.
         ScriptedServer empty;
         empty.response = httpResponse(200, QByteArray());

@@ -6,6 +6,7 @@
 #include "service/service_bases.h"
 
 #include <QNetworkInterface>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,6 +70,11 @@ private slots:
         QTest::newRow("plus is space") << QByteArray("/a?k=a+b") << "/a" << "a b";
         QTest::newRow("first value wins") << QByteArray("/a?k=1&k=2") << "/a" << "1";
         QTest::newRow("gbk path") << QByteArray("/page3/%D5%C5.htm") << "/page3/张.htm" << "";
+        // Bytes that are GBK and happen to be valid UTF-8 too are read as GBK, as the program sends them.
+        QTest::newRow("gbk 小") << QByteArray("/a?k=%D0%A1") << "/a" << "小";
+        QTest::newRow("gbk 叶") << QByteArray("/a?k=%D2%B6") << "/a" << "叶";
+        QTest::newRow("gbk 山水") << QByteArray("/a?k=%C9%BD%CB%AE") << "/a" << "山水";
+        QTest::newRow("an encoded percent sign") << QByteArray("/a?k=100%25") << "/a" << "100%";
     }
     void parseRequests()
     {
@@ -115,6 +121,12 @@ private slots:
         QVERIFY2(big.startsWith("HTTP/1.1 400"), big.left(40).constData());
         const QByteArray broken = raw("GET /echo?k=%ZZ HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
         QVERIFY2(broken.startsWith("HTTP/1.1 400"), broken.left(40).constData());
+        const QByteArray percent = raw("GET /echo?k=50%25off HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        QVERIFY2(percent.startsWith("HTTP/1.1 200") && fromGbk(percent).endsWith(QStringLiteral("GET|/echo|50%off")),
+                 percent.constData());
+        // HEAD: the headers without the page.
+        const QByteArray head = raw("HEAD /echo?k=1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        QVERIFY2(head.startsWith("HTTP/1.1 200") && head.endsWith("\r\n\r\n"), head.constData());
         // Still serving afterwards.
         QCOMPARE(fromGbk(HttpGet(url(QStringLiteral("/echo?k=1")))), QStringLiteral("GET|/echo|1"));
     }
@@ -197,6 +209,9 @@ private slots:
 
     void bindsLoopbackOnly()
     {
+        QVERIFY(!service_.servers().isEmpty());
+        for (const QTcpServer *server : service_.servers())
+            QCOMPARE(server->serverAddress(), QHostAddress(QHostAddress::LocalHost));
         // Reachable on 127.0.0.1, not on any other address of this machine.
         for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
             if (a.isLoopback() || a.protocol() != QAbstractSocket::IPv4Protocol)
