@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -56,12 +57,16 @@ QString removeSpaces(QString text)
     return text;
 }
 
-// Keeps the process on the first processor, as the program always has.
+// Keeps the process on the first processor, as the program always has: every thread running now
+// (the toolkit starts some before the window exists), and through inheritance every later one.
 void pinToFirstProcessor()
 {
     cpu_set_t set;
     CPU_ZERO(&set);
     CPU_SET(0, &set);
+    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &tid : threads)
+        sched_setaffinity(pid_t(tid.toInt()), sizeof(set), &set);
     sched_setaffinity(0, sizeof(set), &set);
 }
 
@@ -535,7 +540,7 @@ void MainWindow::showStartHint()
     startHintTimer_->stop();
     // Once per start, and only over the main window: when another of our windows has come to the
     // front (a report, the web-page window) the balloon would float over it, pointing at nothing.
-    if (isMinimized() || !isVisible())
+    if (isMinimized() || !isVisible() || tabs_->currentIndex() != NamingPage)
         return;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w != this && w != balloon_ && w->isVisible() && w->windowType() == Qt::Window)
@@ -688,12 +693,18 @@ void MainWindow::navKnowledge(NavButton *b)
     laterWindow(b);
 }
 
+std::pair<QString, QString> MainWindow::historyDate() const
+{
+    // The chart's month and day; the birth combos while no chart could be computed.
+    if (chart_.monthText.isEmpty() || chart_.dayText.isEmpty())
+        return {monthCombo_->currentText(), dayCombo_->currentText()};
+    return {chart_.monthText, chart_.dayText};
+}
+
 void MainWindow::navHistoryToday(NavButton *b)
 {
     markButton(b);
-    const QString month =
-        chart_.monthText.isEmpty() ? monthCombo_->currentText() : chart_.monthText;
-    const QString day = chart_.dayText.isEmpty() ? dayCombo_->currentText() : chart_.dayText;
+    const auto [month, day] = historyDate();
     const QString title = QStringLiteral("历史上的今天") + month + QStringLiteral("月") + day +
                           QStringLiteral("日 (日期来源:生辰八字部分)");
     const QUrl url = gbkUrl(siteBase(), QStringLiteral("/today/index.asp?key=") + month +

@@ -41,6 +41,8 @@ struct WebPageRef {
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
+    // Month and day (as texts) that "历史今天" shows.
+    std::pair<QString, QString> historyDate() const;
     enum Page {
         CoverPage,
         NamingPage,

@@ -438,6 +438,7 @@ QWidget *MainWindow::buildNicknamePage()
                             "请先在“经典起名”页改好宝宝的姓氏。")),
               QStringLiteral("透明标签21"));
     nicknameLabel_->setWordWrap(true);
+    nicknameLabel_->setTextFormat(Qt::PlainText); // it shows the surname as typed
     v->addWidget(nicknameLabel_);
     nicknameEdit_ = named(new QLineEdit, QStringLiteral("编辑框3"));
     nicknameEdit_->setFixedWidth(130);

@@ -64,8 +64,10 @@ ReportWindow::ReportWindow(MainWindow *owner, const QString &surname, const QStr
         browser->setObjectName(QStringLiteral("超文本浏览框%1").arg(i + 1));
         browsers_ << browser;
         tabs_->addTab(browser, titles[i]);
-        if (titles[i] == kNoTab)
+        if (titles[i] == kNoTab) {
             tabs_->setTabToolTip(i, tr("这个名字没有第二个字"));
+            tabs_->setTabEnabled(i, false); // the keyboard passes over it
+        }
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &ReportWindow::tabChosen);
 
@@ -144,12 +146,19 @@ void ReportWindow::print()
         browser->print(this);
         return;
     }
-    // The print copy first: load it, give it a moment to settle, then print.
+    // The print copy first: load it, give it a moment to settle, then print (once, however often
+    // the button was pressed meanwhile).
+    if (printPending_)
+        return;
+    printPending_ = true;
     auto *connection = new QMetaObject::Connection;
     *connection = connect(browser, &BrowserWidget::loadFinished, this, [this, browser, connection] {
         disconnect(*connection);
         delete connection;
-        QTimer::singleShot(300, this, [this, browser] { browser->print(this); });
+        QTimer::singleShot(300, this, [this, browser] {
+            printPending_ = false;
+            browser->print(this);
+        });
     });
     browser->setUrl(QUrl::fromLocalFile(printCopy));
 }

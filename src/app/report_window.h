@@ -43,6 +43,7 @@ private:
     QTimer *buildTimer_;
     int previousTab_ = 0;
     bool built_ = false;
+    bool printPending_ = false;
 };
 
 } // namespace jm

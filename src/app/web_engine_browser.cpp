@@ -17,7 +17,6 @@ QWebEngineProfile *sharedProfile()
     static QWebEngineProfile *profile = [] {
         auto *p = new QWebEngineProfile(QCoreApplication::instance());
         p->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        p->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         p->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         return p;
     }();

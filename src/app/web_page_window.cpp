@@ -95,9 +95,9 @@ void WebPageWindow::open(bool fromHistoryButton)
     const WebPageRef page = owner_->currentWebPage();
     setWindowTitle(page.title.isEmpty() ? kDesignedCaption : page.title);
     if (fromHistory_) {
-        const BaziChart &chart = owner_->chart();
-        month_->setCurrentIndex(chart.monthText.toInt() - 1);
-        day_->setCurrentIndex(chart.dayText.toInt() - 1);
+        const auto [month, day] = owner_->historyDate();
+        month_->setCurrentIndex(std::max(0, month.toInt() - 1));
+        day_->setCurrentIndex(std::max(0, day.toInt() - 1));
         chooser_->show();
     } else {
         chooser_->hide();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -430,8 +431,13 @@ private slots:
             {QStringLiteral("组合框16"), 23},  {QStringLiteral("组合框7"), 25},
             {QStringLiteral("组合框8"), 11},
         };
-        for (const auto &[name, index] : combos)
-            f.control<QComboBox>(name)->setCurrentIndex(index);
+        // Without their change signals, so that only the save at exit can store them.
+        for (const auto &[name, index] : combos) {
+            auto *combo = f.control<QComboBox>(name);
+            const QSignalBlocker quiet(combo);
+            combo->setCurrentIndex(index);
+        }
+        QCOMPARE(ReadSetting(QStringLiteral("组合框_时"), QStringLiteral("-")), QStringLiteral("0"));
         // Typing into the edit boxes saves nothing by itself.
         QCOMPARE(ReadSetting(QStringLiteral("编辑框9.内容"), QStringLiteral("-")),
                  QStringLiteral("-"));
@@ -462,7 +468,8 @@ private slots:
     void reportTabs()
     {
         GuiFixture f;
-        f.writeSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("欧阳")},
+        // The origin tab follows the main window's surname box, not the report's surname.
+        f.writeSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("刘")},
                          {QStringLiteral("编辑框4.内容"), QStringLiteral("欧 阳")},
                          {QStringLiteral("编辑框5.内容"), QStringLiteral(" 明")}});
         MainWindow *w = f.start();
@@ -504,9 +511,13 @@ private slots:
         QVERIFY(!report->browser(4)->hasAddress());
         tabs->setCurrentIndex(5);
         QCOMPARE(report->browser(5)->url(),
-                 QUrl(SurnamePageAddress(siteBase(), QStringLiteral("欧阳"))));
+                 QUrl(SurnamePageAddress(siteBase(), QStringLiteral("刘"))));
         QVERIFY(report->browser(5)->url().toString().endsWith(QStringLiteral(".htm")));
         tabs->setCurrentIndex(4);
+        QCOMPARE(tabs->currentIndex(), 5);
+        // The keyboard passes over the "-" tab.
+        tabs->setCurrentIndex(3);
+        QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
         QCOMPARE(tabs->currentIndex(), 5);
         report->close();
     }
