@@ -3,15 +3,16 @@
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "core/resources.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "engine/builtin_tables.h"
 #include "engine/dictionary.h"
 
 #include <QFile>
-#include <QTemporaryFile>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTemporaryFile>
 
 #include <cstdio>
 
@@ -366,6 +367,9 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
     put(u"总格", QString::number(grids.zong));
     put(u"三才", score.sanCai.text());
     put(u"网址", ProgramWebAddress());
+    // The outside sharing service: configuration, with the public service as the default.
+    put(u"分享服务", ReadSetting(QStringLiteral("ShareServiceBase"),
+                                 QStringLiteral("https://service.weibo.com/share/share.php")));
     pages.share = fill(shareTemplate(), share);
     return pages;
 }
