@@ -10,20 +10,6 @@
 
 namespace {
 
-QStringList gb2312Hanzi()
-{
-    QStringList out;
-    for (int b1 = 0xB0; b1 <= 0xF7; ++b1) {
-        for (int b2 = 0xA1; b2 <= 0xFE; ++b2) {
-            if (b1 == 0xD7 && b2 >= 0xFA)
-                continue;
-            const char bytes[2] = {char(b1), char(b2)};
-            out.append(jm::fromGbk(QByteArrayView(bytes, 2)));
-        }
-    }
-    return out;
-}
-
 void BM_IndexTables(benchmark::State &state)
 {
     for (auto _ : state)
@@ -48,7 +34,7 @@ BENCHMARK(BM_FirstTraditionalForm)->Iterations(1)->UseManualTime()->Unit(benchma
 // Kangxi, simplified strokes, element, first and toned pinyin, traditional form of all 6763.
 void BM_AllLookups(benchmark::State &state)
 {
-    const QStringList chars = gb2312Hanzi();
+    const QStringList chars = jm::Gb2312Hanzi();
     jm::LoadDictionary();
     jm::TraditionalForm(u"张");
     for (auto _ : state) {
@@ -66,7 +52,7 @@ BENCHMARK(BM_AllLookups)->Unit(benchmark::kMillisecond);
 
 void BM_LookupCharInfo(benchmark::State &state)
 {
-    const QStringList chars = gb2312Hanzi();
+    const QStringList chars = jm::Gb2312Hanzi();
     jm::LoadDictionary();
     jm::TraditionalForm(u"张");
     for (auto _ : state) {
@@ -79,7 +65,7 @@ BENCHMARK(BM_LookupCharInfo)->Unit(benchmark::kMillisecond);
 
 void BM_CachedKangxiStrokes(benchmark::State &state)
 {
-    const QStringList chars = gb2312Hanzi();
+    const QStringList chars = jm::Gb2312Hanzi();
     jm::CachedKangxiStrokes(QString());
     for (const QString &c : chars)
         jm::CachedKangxiStrokes(c);

@@ -290,10 +290,7 @@ public:
         if (!m_converter)
             return;
         const QString &gb = tables().gb2312;
-        QStringList lines;
-        lines.reserve(gb.size());
-        for (const QChar c : gb)
-            lines.append(QString(c));
+        const QStringList lines = Gb2312Hanzi();
         const QStringList out = convert(lines.join(QLatin1Char('\n'))).split(QLatin1Char('\n'));
         if (out.size() == gb.size()) {
             for (qsizetype i = 0; i < gb.size(); ++i)
@@ -374,6 +371,16 @@ QChar marked(QChar letter, int tone)
 }
 
 } // namespace
+
+QStringList Gb2312Hanzi()
+{
+    QStringList out;
+    const QString &gb = tables().gb2312;
+    out.reserve(gb.size());
+    for (const QChar c : gb)
+        out.append(QString(c));
+    return out;
+}
 
 void LoadDictionary()
 {

@@ -83,6 +83,9 @@ void SetSurnameCache(const CharInfo &first, const CharInfo &second = {});
 void ClearSurnameCache();
 std::array<CharInfo, 2> SurnameCache();
 
+// The 6763 GB2312 hanzi in code order (rows 0xB0-0xF7).
+QStringList Gb2312Hanzi();
+
 // Reads and indexes the tables now (they are otherwise read at the first lookup).
 void LoadDictionary();
 // Reads and indexes the tables into a fresh index that is then thrown away; returns the number of

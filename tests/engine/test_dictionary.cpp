@@ -20,20 +20,6 @@ QString engineTable(const char *file)
     return readResourceText(QStringLiteral(":/engine/") + QLatin1String(file));
 }
 
-// The 6763 GB2312 hanzi, in code order.
-QStringList gb2312Hanzi()
-{
-    QStringList out;
-    for (int b1 = 0xB0; b1 <= 0xF7; ++b1) {
-        for (int b2 = 0xA1; b2 <= 0xFE; ++b2) {
-            if (b1 == 0xD7 && b2 >= 0xFA)
-                continue;
-            const char bytes[2] = {char(b1), char(b2)};
-            out.append(fromGbk(QByteArrayView(bytes, 2)));
-        }
-    }
-    return out;
-}
 
 const QString kOutsideGbk = QStringLiteral("\u3400");        // CJK extension A, not in GBK
 const QString kOutsideBmp = QStringLiteral("\U00020000");    // 𠀀
@@ -206,7 +192,7 @@ private slots:
         opencc_t od = opencc_open("/usr/share/opencc/s2t.json");
         if (od == reinterpret_cast<opencc_t>(-1))
             QSKIP("OpenCC's s2t.json is not installed");
-        const QStringList chars = gb2312Hanzi();
+        const QStringList chars = jm::Gb2312Hanzi();
         const QByteArray in = chars.join(QLatin1Char('\n')).toUtf8();
         char *out = opencc_convert_utf8(od, in.constData(), size_t(in.size()));
         QVERIFY(out);
@@ -396,8 +382,10 @@ private slots:
     // Every GB2312 hanzi is known to every lookup.
     void coverage()
     {
-        const QStringList chars = gb2312Hanzi();
-        QCOMPARE(chars.size(), 6763);
+        const QStringList chars = jm::Gb2312Hanzi();
+        QCOMPARE(chars.size(), 6763); // GB2312 levels 1 and 2, 啊 (B0A1) … 齄 (F7FE)
+        QCOMPARE(chars.first(), QStringLiteral("啊"));
+        QCOMPARE(chars.last(), QStringLiteral("齄"));
         for (const QString &c : chars) {
             const int simplified = SimplifiedStrokes(c);
             if (simplified < 1 || simplified > 30)

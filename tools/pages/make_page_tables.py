@@ -21,15 +21,14 @@ Output: UTF-8, LF line ends (the program restores CR LF when it loads a table). 
   python3 tools/pages/make_page_tables.py
 """
 
-import bz2
 import datetime
 import os
 import re
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-UNIHAN = os.path.join(os.environ.get("UNIHAN_DIR", "/usr/share/unicode"),
-                      "Unihan_IRGSources.txt.bz2")
-UNIHAN_VERSION = "15.0.0"
+sys.path.insert(0, os.path.join(ROOT, "tools", "chardata"))
+import unihan  # noqa: E402  (the shared, version-checked Unihan reader)
 
 ANCHOR_CHAR, ANCHOR_PAGE = "卝", 1604
 
@@ -79,20 +78,11 @@ def surnames():
 
 def radical_strokes():
     rs = {}
-    version = None
-    with bz2.open(UNIHAN, "rt", encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("#"):
-                m = re.match(r"# Unicode version: (\S+)", line)
-                if m:
-                    version = m.group(1)
-                continue
-            parts = line.rstrip("\n").split("\t")
-            if len(parts) == 3 and parts[1] == "kRSUnicode":
-                m = re.match(r"(\d+)'*\.(-?\d+)", parts[2].split()[0])
-                rs[chr(int(parts[0][2:], 16))] = (int(m.group(1)), int(m.group(2)))
-    if version != UNIHAN_VERSION:
-        raise SystemExit("Unihan %s found, these tables are made from %s" % (version, UNIHAN_VERSION))
+    for ch, fields in unihan.load_unihan().items():
+        value = fields.get("kRSUnicode")
+        if value:
+            m = re.match(r"(\d+)'*\.(-?\d+)", value.split()[0])
+            rs[ch] = (int(m.group(1)), int(m.group(2)))
     return rs
 
 

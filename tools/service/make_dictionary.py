@@ -16,33 +16,19 @@
                   itself, without separators
     definition    kDefinition (English), '|' replaced by '/'
 
-Source: Unihan 15.0.0 in Debian's unicode-data (/usr/share/unicode). Run:
+Source: Unihan 15.0.0 (read through tools/chardata/unihan.py) in Debian's unicode-data (/usr/share/unicode). Run:
   python3 tools/service/make_dictionary.py
 """
 
-import bz2
 import os
 import re
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-UNIHAN_DIR = os.environ.get("UNIHAN_DIR", "/usr/share/unicode")
-FIELDS = {"kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin", "kRSKangXi", "kRSUnicode",
-          "kTotalStrokes", "kTGH", "kTraditionalVariant", "kSimplifiedVariant", "kDefinition"}
+sys.path.insert(0, os.path.join(ROOT, "tools", "chardata"))
+import unihan  # noqa: E402  (the shared, version-checked Unihan reader)
 
-
-def load_unihan():
-    data = {}
-    for name in os.listdir(UNIHAN_DIR):
-        if not (name.startswith("Unihan_") and name.endswith(".txt.bz2")):
-            continue
-        with bz2.open(os.path.join(UNIHAN_DIR, name), "rt", encoding="utf-8") as f:
-            for line in f:
-                if line.startswith("#") or not line.strip():
-                    continue
-                cp, field, value = line.rstrip("\n").split("\t", 2)
-                if field in FIELDS:
-                    data.setdefault(chr(int(cp[2:], 16)), {})[field] = value
-    return data
+UNIHAN_DIR = unihan.UNIHAN_DIR
 
 
 def load_radicals():
@@ -78,7 +64,7 @@ def variants(fields, key, ch):
 
 
 def main():
-    unihan = load_unihan()
+    unihan_data = unihan.load_unihan()
     radicals = load_radicals()
     out = []
     with open(os.path.join(ROOT, "data", "engine", "char_pages.txt"), encoding="utf-8") as f:
@@ -87,7 +73,7 @@ def main():
             if not line:
                 continue
             ch, page = line.split("|", 1)
-            fields = unihan.get(ch, {})
+            fields = unihan_data.get(ch, {})
             if ch == "〇":  # not a Unihan ideograph; the standard dictionaries list it under 乙
                 fields = {"kMandarin": "líng", "kRSUnicode": "5.0", "kTotalStrokes": "1",
                           "kDefinition": "zero"}
