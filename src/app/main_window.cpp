@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/fortune/surname_origin_window.h"
+
 #include "app/addresses.h"
 #include "app/analysis.h"
 #include "app/app_info.h"
@@ -758,6 +760,12 @@ ReportWindow *MainWindow::reportWindow() const
 WebPageWindow *MainWindow::webPageWindow() const
 {
     return webWindow_;
+}
+
+void MainWindow::openSurnameOrigin()
+{
+    auto *window = new SurnameOriginWindow(this, surnameEdit_->text().trimmed());
+    window->showMaximized();
 }
 
 WebPageWindow *MainWindow::openWebPageWindow(const QString &title, const QUrl &url,

@@ -24,6 +24,7 @@ class QTimer;
 namespace jm {
 
 class BalloonTip;
+class ClassicNaming;
 class BrowserWidget;
 class ClickLabel;
 class NavButton;
@@ -94,6 +95,11 @@ public:
 
     // Writes every setting of this window (done once, when the window closes).
     void saveSettingsAtExit();
+
+    // The classic run of page "名".
+    ClassicNaming *classicNaming() const { return classic_; }
+    // "姓氏起源": the origin of the surname in the surname box.
+    void openSurnameOrigin();
 
     // The generation hint "透明标签67", shown for ten seconds after a classic run of three or
     // more characters.
@@ -192,6 +198,7 @@ private:
     QComboBox *dayCombo_ = nullptr;
     QComboBox *hourCombo_ = nullptr;
     QPushButton *originButton_ = nullptr;
+    ClassicNaming *classic_ = nullptr;
 
     // Page "八".
     QRadioButton *useBabyDate_ = nullptr;

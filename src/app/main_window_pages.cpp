@@ -5,6 +5,7 @@
 #include "app/addresses.h"
 #include "app/analysis.h"
 #include "app/browser_widget.h"
+#include "app/generate/classic_naming.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
 
@@ -189,7 +190,7 @@ QWidget *MainWindow::buildNamingPage()
     hourCombo_ = numberCombo(QStringLiteral("组合框_时"), 0, 23);
     hourCombo_->addItem(tr("未知"));
     originButton_ = button(QStringLiteral("按钮20"), tr("姓氏起源"));
-    markForLaterRelease(originButton_);
+    connect(originButton_, &QPushButton::clicked, this, &MainWindow::openSurnameOrigin);
 
     auto *grid = new QGridLayout(babyBox_);
     grid->setHorizontalSpacing(6);
@@ -209,8 +210,6 @@ QWidget *MainWindow::buildNamingPage()
     auto *generate = button(QStringLiteral("生成按钮"), tr("生成名字(&Y)"), true);
     auto *filter = button(QStringLiteral("按钮5"), tr("从结果里筛选"));
     auto *attributes = button(QStringLiteral("按钮8"), tr("查看各名字属性"));
-    for (QPushButton *b : {generate, filter, attributes})
-        markForLaterRelease(b);
     auto *progress = named(new QProgressBar, QStringLiteral("进度条1"));
     progress->setRange(0, 100);
     progress->setFixedWidth(150);
@@ -241,6 +240,15 @@ QWidget *MainWindow::buildNamingPage()
 
     for (QComboBox *c : {sexCombo_, lengthCombo_, yearCombo_, monthCombo_, dayCombo_, hourCombo_})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { babyInfoChanged(); });
+
+    names->setReadOnly(true);
+    QFont namesFont = names->font();
+    namesFont.setPixelSize(13); // the line budget counts 13 px a character
+    names->setFont(namesFont);
+    classic_ = new ClassicNaming(this, {surnameEdit_, sexCombo_, lengthCombo_, yearCombo_,
+                                        monthCombo_, dayCombo_, hourCombo_, generate, filter,
+                                        attributes, originButton_, progress, names, intro,
+                                        picture});
     return pageWidget(v);
 }
 

@@ -43,8 +43,23 @@ static ServiceReply articlePage(const QString &title, const QString &resource)
     return ServiceReply::html(sitePage(title, articleHtml(text)));
 }
 
+// A pool document of the classic run, served as GBK text the way the client reads it.
+static ServiceReply poolDocument(const QString &resource)
+{
+    const QString text = readResourceText(resource);
+    if (text.isEmpty())
+        return ServiceReply::notFound();
+    return ServiceReply::html(text);
+}
+
 void registerSitePages(ContentService &service)
 {
+    service.addRoute(QStringLiteral("/Y20120128/name.htm"), [](const ServiceRequest &) {
+        return poolDocument(QStringLiteral(":/service/name_pools.txt"));
+    });
+    service.addRoute(QStringLiteral("/Y20120128/name3.htm"), [](const ServiceRequest &) {
+        return poolDocument(QStringLiteral(":/service/char_pools.txt"));
+    });
     service.addRoute(QStringLiteral("/softqq.htm"), [](const ServiceRequest &) {
         return articlePage(QStringLiteral("客服中心"), QStringLiteral(":/service/support.txt"));
     });

@@ -1,0 +1,42 @@
+#include "app/generate/result_list_view.h"
+
+#include "app/text_viewer_window.h"
+#include "generate/result_list.h"
+
+#include <QHeaderView>
+
+namespace jm {
+
+ResultListView::ResultListView(QWidget *parent) : QTreeView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true); // keeps 100,000 rows fluid
+    setAlternatingRowColors(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit rowActivated(index.row());
+    });
+}
+
+void ResultListView::setResultModel(ResultListModel *model)
+{
+    model_ = model;
+    setModel(model);
+    const auto &columns = model->columns();
+    for (int i = 0; i < columns.size(); ++i)
+        header()->resizeSection(i, columns.at(i).width);
+}
+
+void showTextFile(QWidget *owner, const QString &path)
+{
+    auto *viewer = new TextViewerWindow(owner, path);
+    viewer->show();
+}
+
+} // namespace jm

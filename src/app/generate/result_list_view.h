@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QTreeView>
+
+namespace jm {
+
+class ResultListModel;
+
+// The report-style list every generator shows its names in: one row per name, the model's columns
+// at their widths, check boxes when the model has them. A double click reports the row.
+class ResultListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit ResultListView(QWidget *parent = nullptr);
+
+    void setResultModel(ResultListModel *model);
+    ResultListModel *resultModel() const { return model_; }
+
+signals:
+    void rowActivated(int row);
+
+private:
+    ResultListModel *model_ = nullptr;
+};
+
+// Opens a file the program wrote in its text viewer, owned by owner.
+void showTextFile(QWidget *owner, const QString &path);
+
+} // namespace jm
