@@ -107,8 +107,11 @@ int runFilter(jm::cli::Context &ctx)
         return ctx.failure(QStringLiteral("cannot read standard input"));
     const QByteArray bytes = in.readAll();
     QString text = jm::DecodePoolDocument(bytes);
+    // One name a line, or several separated by spaces or tabs.
+    static const QRegularExpression separators(QStringLiteral("[\\s\\x{3000}]+"));
+    text.replace(separators, QStringLiteral(" "));
     QStringList names;
-    for (const QString &name : jm::ReadResultNames(text.replace(QLatin1Char('\t'), QLatin1Char(' '))))
+    for (const QString &name : jm::ReadResultNames(text))
         if (jm::IsNameText(name))
             names.append(name);
 

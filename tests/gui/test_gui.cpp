@@ -3,6 +3,9 @@
 #include "app/addresses.h"
 #include "app/browser_widget.h"
 #include "app/busy_button.h"
+#include "app/generate/attribute_viewer_window.h"
+#include "app/generate/classic_naming.h"
+#include "app/generate/text_filter_dialog.h"
 #include "app/main_window.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
@@ -10,10 +13,15 @@
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "engine/dictionary.h"
 #include "engine/report.h"
+#include "generate/classic.h"
+#include "generate/pool_documents.h"
+#include "generate/result_list.h"
 #include "service/content_service.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -171,6 +179,106 @@ private slots:
         QFile f(page.toLocalFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("<p>\xC4\xE3\xBA\xC3</p>"));
+    }
+
+    // A parent types a surname, gets names, narrows them by element and looks at their attributes.
+    void classicNamingWithFilterAndViewer()
+    {
+        ContentService site;
+        site.addRoute(QStringLiteral("/Y20120128/name.htm"), [](const ServiceRequest &) {
+            return ServiceReply::html(QStringLiteral(
+                "男2{森}女2{涵}男3_1{}男3_2{}女3_1{梓涵/一诺/雨桐/欣怡}女3_2{婉清/静姝}"));
+        });
+        site.addRoute(QStringLiteral("/Y20120128/name3.htm"), [](const ServiceRequest &) {
+            return ServiceReply::html(QStringLiteral("男{森}女{涵清怡雨桐诺}"));
+        });
+        const quint16 port = site.start();
+        QVERIFY(port);
+        pools::resetForTesting();
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("SiteBase"), QStringLiteral("http://127.0.0.1:%1").arg(port)}});
+        MainWindow *w = f.start();
+        ClassicNaming *classic = w->classicNaming();
+        auto *generate = f.control<QPushButton>(QStringLiteral("生成按钮"));
+        auto *result = f.control<QPlainTextEdit>(QStringLiteral("编辑框2"));
+
+        // Nothing to filter or view yet; no surname, no run.
+        for (const char16_t *button : {u"按钮5", u"按钮8"}) {
+            f.control<QPushButton>(QString::fromUtf16(button))->click();
+            QCOMPARE(f.messages.takeLast().text, QStringLiteral("请先点击'生成名字'"));
+        }
+        QVERIFY(generate->isEnabled());
+        generate->click();
+        QCOMPARE(f.messages.takeLast().text, QStringLiteral("请输入姓氏"));
+        QVERIFY(result->isHidden());
+
+        auto *surname = f.control<QLineEdit>(QStringLiteral("姓式编辑框"));
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral(" 林 "));
+        QApplication::sendEvent(surname, &typed);
+        f.control<QComboBox>(QStringLiteral("男女组合框"))->setCurrentIndex(1);
+        f.control<QComboBox>(QStringLiteral("个数组合框"))->setCurrentIndex(1);
+        generate->click();
+        QTRY_VERIFY(generate->isEnabled() && !classic->isRunning());
+        QCOMPARE(surname->text(), QStringLiteral("林"));
+        QVERIFY(!result->isHidden());
+        QVERIFY(f.control<QLabel>(QStringLiteral("透明标签36"))->isHidden());
+        QCOMPARE(f.control<QPushButton>(QStringLiteral("按钮20"))->text(), QStringLiteral("林的姓氏起源"));
+        QVERIFY(f.control<QLabel>(QStringLiteral("透明标签67"))->isVisible());
+        const QStringList names = classic->resultNames();
+        // The six curated names first, then random names of the girls' pool.
+        QCOMPARE(QSet<QString>(names.begin(), names.begin() + 6),
+                 QSet<QString>({"林梓涵", "林一诺", "林雨桐", "林欣怡", "林婉清", "林静姝"}));
+        QVERIFY(names.size() > 20);
+        for (const QString &name : names)
+            QVERIFY2(name.size() == 3 && name.startsWith(QStringLiteral("林")), qPrintable(name));
+        const QStringList cacheFiles = QDir(WorkDir()).entryList({QStringLiteral("林22真*.dat")});
+        QCOMPARE(cacheFiles.size(), 1);
+
+        // The filter: the surname's element is fixed; keep the names with water.
+        f.control<QPushButton>(QStringLiteral("按钮5"))->click();
+        TextFilterDialog *dialog = classic->filterDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("设置筛选条件(姓氏林的属性为木,因此为固定选项)"));
+        auto box = [&](int n) { return dialog->findChild<QCheckBox *>(QStringLiteral("选择框%1").arg(n)); };
+        QVERIFY(box(21)->isChecked() && !box(21)->isEnabled());  // 木 must be contained
+        QVERIFY(!box(27)->isChecked() && !box(27)->isEnabled()); // and cannot be excluded
+        box(19)->setChecked(true);
+        QVERIFY(box(22)->isEnabled() && !box(21)->isEnabled());
+        box(22)->setChecked(true); // 水
+        dialog->findChild<QPushButton *>(QStringLiteral("按钮1"))->click();
+        QTRY_VERIFY(!classic->filterDialog());
+        const QStringList watery = classic->resultNames();
+        QVERIFY(!watery.isEmpty() && watery.size() < names.size());
+        for (const QString &name : watery) {
+            QString elements;
+            for (QChar c : name)
+                elements += CharElement(QString(c));
+            QVERIFY2(elements.contains(QStringLiteral("水")), qPrintable(name));
+        }
+
+        // The attribute viewer lists what the box shows.
+        f.control<QPushButton>(QStringLiteral("按钮8"))->click();
+        AttributeViewerWindow *viewer = classic->attributeViewer();
+        QVERIFY(viewer);
+        QTRY_VERIFY(!viewer->isFilling() && viewer->findChild<QPushButton *>(QStringLiteral("按钮1"))->isEnabled());
+        QCOMPARE(viewer->model()->rowCount(), watery.size());
+        QCOMPARE(viewer->model()->cell(0, 0), watery.first());
+        viewer->model()->setChecked(0, true);
+        viewer->findChild<QPushButton *>(QStringLiteral("按钮2"))->click();
+        QCOMPARE(viewer->model()->rowCount(), 1);
+        const QString exported = viewer->exportText();
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(fromGbk(file.readAll()).startsWith(watery.first() + QStringLiteral("   ")));
+        viewer->close();
+        QTRY_VERIFY(!classic->attributeViewer());
+
+        // The same baby again: the kept, unfiltered list.
+        generate->click();
+        QTRY_VERIFY(generate->isEnabled());
+        QCOMPARE(classic->resultNames(), names);
+        pools::resetForTesting();
     }
 
     void init()
