@@ -170,8 +170,16 @@ int runDesktop(int argc, char **argv)
     QPointer<QWidget> front = &window;
     if (parser.isSet(pageOption))
         window.showPage(parser.value(pageOption).toInt());
-    for (const QString &name : parser.values(clickOption))
-        clickControl(window, name);
+    // Clicks one second apart, so that what a click starts has settled before the next.
+    const QStringList clicks = parser.values(clickOption);
+    for (qsizetype i = 0; i < clicks.size(); ++i) {
+        if (i == 0)
+            clickControl(window, clicks.at(i));
+        else
+            QTimer::singleShot(int(i) * 1000, &window,
+                               [&window, name = clicks.at(i)] { clickControl(window, name); });
+    }
+    const qint64 settleMs = 1500 + 1000 * std::max<qsizetype>(0, clicks.size() - 1);
     if (parser.isSet(reportOption)) {
         const QStringList rest = parser.positionalArguments();
         front = window.openReport(parser.value(reportOption), rest.value(0));
@@ -194,10 +202,13 @@ int runDesktop(int argc, char **argv)
         elapsed->start();
         QObject::connect(poll, &QTimer::timeout, &app, [=, &app, &window] {
             QWidget *target = front ? front.data() : &window;
+            // A dialog a click opened is what the user sees.
+            if (QWidget *modal = QApplication::activeModalWidget())
+                target = modal;
             if (target != &window && target->windowState() & Qt::WindowMaximized &&
                 target->screen() && target->size() != target->screen()->availableGeometry().size())
                 target->setGeometry(target->screen()->availableGeometry()); // no window manager
-            const bool settled = elapsed->elapsed() > 1500 && !anyBrowserLoading(target);
+            const bool settled = elapsed->elapsed() > settleMs && !anyBrowserLoading(target);
             if (!settled && elapsed->elapsed() < 15000)
                 return;
             poll->stop();

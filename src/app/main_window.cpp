@@ -745,9 +745,11 @@ void MainWindow::runAnalysisButton()
 // Secondary windows
 
 ReportWindow *MainWindow::openReport(const QString &surname, const QString &given, int year,
-                                     int month, int day)
+                                     int month, int day, QWidget *listOwner)
 {
     auto *window = new ReportWindow(this, surname, given, year, month, day);
+    if (listOwner)
+        window->setParent(listOwner, Qt::Window);
     report_ = window;
     window->showMaximized();
     return window;

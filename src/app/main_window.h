@@ -87,8 +87,10 @@ public:
     QString settingsFile() const { return settingsFile_; }
 
     // Secondary windows owned by this window.
+    // The report window; listOwner, when given, is the window whose list was double-clicked
+    // (the report stays usable above it even when that window is modal).
     ReportWindow *openReport(const QString &surname, const QString &given, int year = 0,
-                             int month = 0, int day = 0);
+                             int month = 0, int day = 0, QWidget *listOwner = nullptr);
     WebPageWindow *openWebPageWindow(const QString &title, const QUrl &url, bool fromHistoryButton);
     ReportWindow *reportWindow() const;
     WebPageWindow *webPageWindow() const;

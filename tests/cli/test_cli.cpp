@@ -1,5 +1,9 @@
 // Runs jiaming-cli as a user would and checks its output and exit codes.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,13 +16,15 @@ class TestCli : public QObject {
         QString out;
         QString err;
     };
-    Run cli(const QStringList &args)
+    Run cli(const QStringList &args, const QByteArray &input = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("NORVEX_HOME"), home_.path());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(JM_CLI_PATH), args);
+        p.write(input);
+        p.closeWriteChannel();
         p.waitForFinished(30000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
@@ -52,6 +58,67 @@ private slots:
         QCOMPARE(cli({"settings", "get", "编辑框1.内容"}).out, QStringLiteral("欧阳\n"));
         const Run j = cli({"settings", "get", "编辑框1.内容", "--json"});
         QCOMPARE(QJsonDocument::fromJson(j.out.toUtf8()).object().value("value").toString(), QStringLiteral("欧阳"));
+    }
+
+    void classicRuns()
+    {
+        const QStringList girl{"classic", "张", "--sex", "女", "--length", "三字", "--birth", "2008-9-10-15"};
+        const Run first = cli(girl);
+        QCOMPARE(first.code, 0);
+        const QStringList names = first.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(names.size() > 1000);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        for (const QString &name : names)
+            QVERIFY2(name.size() == 3 && name.startsWith(QStringLiteral("张")), qPrintable(name));
+        const QString cache = home_.filePath(QStringLiteral("嘉名起名软件/张22真200891015.dat"));
+        QVERIFY(QFile::exists(cache));
+        // The same baby: the same list; only the hour changed: another run, another file.
+        QCOMPARE(cli(girl).out, first.out);
+        QStringList unknownHour = girl;
+        unknownHour.last() = QStringLiteral("2008-9-10-未知");
+        QVERIFY(cli(unknownHour).out != first.out);
+        QVERIFY(QFile::exists(home_.filePath(QStringLiteral("嘉名起名软件/张22真2008910未知.dat"))));
+
+        // A damaged cache file means a fresh, clean run.
+        QFile damaged(cache);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray("\xff\xfe\x00garbage", 10));
+        damaged.close();
+        const Run fresh = cli(girl);
+        QCOMPARE(fresh.code, 0);
+        QVERIFY(!fresh.out.contains(QChar::ReplacementCharacter) && fresh.out != first.out);
+
+        // Four characters: random names only; a two-character surname.
+        const Run four = cli({"classic", "欧阳", "--length", "四字", "--json"});
+        QCOMPARE(four.code, 0);
+        const QJsonArray fours = QJsonDocument::fromJson(four.out.toUtf8()).array();
+        QVERIFY(fours.size() > 2000 && fours.size() <= 3000);
+        for (const auto &v : fours)
+            QCOMPARE(v.toString().size(), 5);
+
+        for (const QStringList &bad : QList<QStringList>{{"classic", " "}, {"classic", "a"},
+                                                         {"classic", "张", "--sex", "中"},
+                                                         {"classic", "张", "--birth", "2008-13-1-1"},
+                                                         {"classic", "张", "--birth", "1900-1-1-1"}})
+            QCOMPARE(cli(bad).code, 2);
+    }
+
+    void filterNames()
+    {
+        const QByteArray names = "林森 林火\r\n林江\n林金 林江\n"; // spaces and lines, a repeat
+        QCOMPARE(cli({"filter"}, names).out, QStringLiteral("林森\n林火\n林江\n林金\n"));
+        QCOMPARE(cli({"filter", "--has", "水"}, names).out, QStringLiteral("林江\n"));
+        QCOMPARE(cli({"filter", "--not", "水火"}, names).out, QStringLiteral("林森\n林金\n"));
+        QCOMPARE(cli({"filter", "--total", "12-16"}, names).out, QStringLiteral("林火\n林江\n林金\n"));
+        QCOMPARE(cli({"filter", "--position", "2", "--range", "5-8", "--kangxi"}, names).out,
+                 QStringLiteral("林江\n林金\n")); // Kangxi 江 7 (氵 counts 4), 金 8
+        QCOMPARE(cli({"filter", "--pinyin", "Jin"}, names).out, QStringLiteral("林金\n"));
+        QCOMPARE(cli({"filter", "--generation", "2:松", "--json"}, names).out, QStringLiteral("[\"林松\"]\n"));
+        for (const QStringList &bad : QList<QStringList>{{"filter", "--has", "水x"},
+                                                         {"filter", "--total", "9"},
+                                                         {"filter", "--position", "2"},
+                                                         {"filter", "--generation", "9:松"}})
+            QCOMPARE(cli(bad, names).code, 2);
     }
 
     void scoreAndReport()

@@ -5,6 +5,7 @@
 #include "app/busy_button.h"
 #include "app/generate/attribute_viewer_window.h"
 #include "app/generate/classic_naming.h"
+#include "app/generate/result_list_view.h"
 #include "app/generate/text_filter_dialog.h"
 #include "app/main_window.h"
 #include "app/report_window.h"
@@ -264,6 +265,12 @@ private slots:
         QTRY_VERIFY(!viewer->isFilling() && viewer->findChild<QPushButton *>(QStringLiteral("按钮1"))->isEnabled());
         QCOMPARE(viewer->model()->rowCount(), watery.size());
         QCOMPARE(viewer->model()->cell(0, 0), watery.first());
+        // A double click opens the name's report above the viewer.
+        emit viewer->view()->rowActivated(0);
+        QVERIFY(w->reportWindow());
+        QCOMPARE(w->reportWindow()->surname() + w->reportWindow()->given(), watery.first());
+        QCOMPARE(w->reportWindow()->parentWidget(), viewer);
+        w->reportWindow()->close();
         viewer->model()->setChecked(0, true);
         viewer->findChild<QPushButton *>(QStringLiteral("按钮2"))->click();
         QCOMPARE(viewer->model()->rowCount(), 1);

@@ -1,6 +1,7 @@
 #include "app/generate/attribute_viewer_window.h"
 
 #include "app/generate/result_list_view.h"
+#include "app/main_window.h"
 #include "app/skin.h"
 #include "core/paths.h"
 #include "generate/attributes.h"
@@ -14,9 +15,9 @@
 
 namespace jm {
 
-AttributeViewerWindow::AttributeViewerWindow(QWidget *owner, const QString &surname,
+AttributeViewerWindow::AttributeViewerWindow(MainWindow *owner, const QString &surname,
                                              const QStringList &names)
-    : QDialog(owner), surname_(surname), names_(names)
+    : QDialog(owner), owner_(owner), surname_(surname), names_(names)
 {
     setObjectName(QStringLiteral("查看各名字属性"));
     setWindowTitle(QStringLiteral("查看各名字属性"));
@@ -60,6 +61,12 @@ AttributeViewerWindow::AttributeViewerWindow(QWidget *owner, const QString &surn
     connect(deleteButton_, &QPushButton::clicked, this, &AttributeViewerWindow::deleteUnticked);
     connect(exportButton_, &QPushButton::clicked, this, [this] { showTextFile(this, exportText()); });
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+    // A double click shows the name's full report, for the baby's birth date.
+    connect(view_, &ResultListView::rowActivated, this, [this](int row) {
+        const BabyInfo baby = owner_->babyInfo();
+        openReportForName(owner_, this, model_->cell(row, 0), surname_, baby.yearText().toInt(),
+                          baby.monthText().toInt(), baby.dayText().toInt());
+    });
 }
 
 AttributeViewerWindow::~AttributeViewerWindow() { stopWorker(); }

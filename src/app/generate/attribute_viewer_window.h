@@ -11,6 +11,7 @@ class QPushButton;
 namespace jm {
 
 class AttributeWorker;
+class MainWindow;
 class ResultListModel;
 class ResultListView;
 
@@ -19,7 +20,7 @@ class ResultListView;
 class AttributeViewerWindow : public QDialog {
     Q_OBJECT
 public:
-    AttributeViewerWindow(QWidget *owner, const QString &surname, const QStringList &names);
+    AttributeViewerWindow(MainWindow *owner, const QString &surname, const QStringList &names);
     ~AttributeViewerWindow() override;
 
     // Opens the window (modal, maximised) and starts the fill.
@@ -44,6 +45,7 @@ private:
     void fillFinished();
     void stopWorker();
 
+    MainWindow *owner_;
     QString surname_;
     QStringList names_;
     ResultListModel *model_;

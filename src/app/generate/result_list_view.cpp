@@ -1,5 +1,6 @@
 #include "app/generate/result_list_view.h"
 
+#include "app/main_window.h"
 #include "app/text_viewer_window.h"
 #include "generate/result_list.h"
 
@@ -31,6 +32,16 @@ void ResultListView::setResultModel(ResultListModel *model)
     const auto &columns = model->columns();
     for (int i = 0; i < columns.size(); ++i)
         header()->resizeSection(i, columns.at(i).width);
+}
+
+bool openReportForName(MainWindow *owner, QWidget *listWindow, const QString &fullName,
+                       const QString &surname, int year, int month, int day)
+{
+    const std::optional<QString> given = GivenNameForReport(fullName, surname);
+    if (!given)
+        return false;
+    owner->openReport(surname, *given, year, month, day, listWindow);
+    return true;
 }
 
 void showTextFile(QWidget *owner, const QString &path)

@@ -23,6 +23,14 @@ private:
     ResultListModel *model_ = nullptr;
 };
 
+class MainWindow;
+
+// The double click on a name of a list: the report of the name, when it begins with the surname
+// (one or two characters' worth); the given name is the name without the surname. False when no
+// report was opened.
+bool openReportForName(MainWindow *owner, QWidget *listWindow, const QString &fullName,
+                       const QString &surname, int year, int month, int day);
+
 // Opens a file the program wrote in its text viewer, owned by owner.
 void showTextFile(QWidget *owner, const QString &path);
 
