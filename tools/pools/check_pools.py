@@ -229,36 +229,34 @@ def check_char_pools(root, report, deny_chars, deny_words):
     return pools
 
 
-def check_dictionary(cli, chars, report):
-    """Looks every character up with the command-line tool, in one run."""
+def check_dictionary(cli, uses, report):
+    """Looks every character up with the command-line tool, in one run.
+
+    `uses` maps each character to its first place (file, section, entry)
+    and its number of uses. Returns None, or why the tool could not be used."""
+    chars = list(uses)
     if not chars:
-        return
+        return None
     if not (os.path.isfile(cli) and os.access(cli, os.X_OK)):
-        print(f"{cli}: command-line tool not found or not executable (see --cli)", file=sys.stderr)
-        sys.exit(2)
+        return f"{cli}: command-line tool not found or not executable (see --cli)"
     batches = ["".join(chars[i : i + BATCH]) for i in range(0, len(chars), BATCH)]
     try:
         run = subprocess.run([cli, "char", *batches, "--json"], capture_output=True, timeout=300)
     except (OSError, subprocess.TimeoutExpired) as e:
-        print(f"{cli}: cannot run: {e}", file=sys.stderr)
-        sys.exit(2)
+        return f"{cli}: cannot run: {e}"
     if run.returncode != 0:
         err = run.stderr.decode("utf-8", "replace").strip().splitlines()
-        print(f"{cli}: exit status {run.returncode}: {err[-1] if err else ''}", file=sys.stderr)
-        sys.exit(2)
+        return f"{cli}: exit status {run.returncode}: {err[-1] if err else ''}"
     try:
         rows = json.loads(run.stdout.decode("utf-8"))
     except (UnicodeDecodeError, json.JSONDecodeError) as e:
-        print(f"{cli}: output is not JSON: {e}", file=sys.stderr)
-        sys.exit(2)
+        return f"{cli}: output is not JSON: {e}"
     if not isinstance(rows, list) or len(rows) != len(chars):
         got = len(rows) if isinstance(rows, list) else "no list"
-        print(f"{cli}: asked about {len(chars)} characters, got {got} rows", file=sys.stderr)
-        sys.exit(2)
+        return f"{cli}: asked about {len(chars)} characters, got {got} rows"
     for c, row in zip(chars, rows):
         if not isinstance(row, dict) or row.get("char") != c:
-            print(f"{cli}: rows out of step at {c}", file=sys.stderr)
-            sys.exit(2)
+            return f"{cli}: rows out of step at {c}"
         faults = []
         if not isinstance(row.get("simplifiedStrokes"), int) or row["simplifiedStrokes"] <= 0:
             faults.append(f"simplified strokes {row.get('simplifiedStrokes')}")
@@ -269,7 +267,10 @@ def check_dictionary(cli, chars, report):
         if row.get("element") not in ELEMENTS:
             faults.append(f"element {row.get('element')!r}")
         if faults:
-            report.add("dictionary", "", c, ", ".join(faults))
+            (rel, section, entry), count = uses[c]
+            more = f" (used {count} times)" if count > 1 else ""
+            report.add(rel, section, entry, f"{c} not in the dictionary: {', '.join(faults)}{more}")
+    return None
 
 
 def main(argv=None):
@@ -287,18 +288,24 @@ def main(argv=None):
     names = check_name_pools(root, report, deny_chars, deny_words)
     chars = check_char_pools(root, report, deny_chars, deny_words)
 
-    distinct = []
-    seen = set()
-    for text in [*("".join(v) for v in names.values()), *chars.values()]:
-        for c in text:
-            if c not in seen and is_gb2312_hanzi(c):
-                seen.add(c)
-                distinct.append(c)
-    check_dictionary(cli, distinct, report)
+    # every character with the first place it is used and how often
+    uses = {}
+    places = [(NAME_POOLS, s, name) for s, v in names.items() for name in v]
+    places += [(CHAR_POOLS, s, c) for s, body in chars.items() for c in body]
+    for rel, section, entry in places:
+        for c in entry:
+            if is_gb2312_hanzi(c):
+                first, count = uses.get(c, ((rel, section, entry), 0))
+                uses[c] = (first, count + 1)
+    distinct = list(uses)
+    tool_error = check_dictionary(cli, uses, report)
 
+    for p in report.problems:
+        print(p)
+    if tool_error:
+        print(f"{tool_error}; dictionary not checked", file=sys.stderr)
+        return 2
     if report.problems:
-        for p in report.problems:
-            print(p)
         print(f"{len(report.problems)} problem(s)", file=sys.stderr)
         return 1
     counts = ", ".join(f"{s} {len(v)}" for s, v in names.items())

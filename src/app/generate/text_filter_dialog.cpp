@@ -71,6 +71,8 @@ TextFilterDialog::TextFilterDialog(MainWindow *owner, ClassicNaming *naming,
     surnameElements_ = SurnameElements(surname_);
 
     tabs_ = named(new QTabWidget, QStringLiteral("选择夹1"));
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     tabs_->addTab(buildElementTab(), QStringLiteral("根据五行筛选"));
     tabs_->addTab(buildStrokeTab(), QStringLiteral("根据笔画数筛选"));
     tabs_->addTab(buildPinyinTab(), QStringLiteral("根据拼音筛选"));
@@ -120,6 +122,7 @@ TextFilterDialog::TextFilterDialog(MainWindow *owner, ClassicNaming *naming,
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(tabs_, &QTabWidget::currentChanged, this, &TextFilterDialog::updatePositions);
 
+    setMinimumWidth(560);
     fixSurnameElements();
     // The title names the surname's elements when they are all known.
     if (!surnameElements_.isEmpty() && !surnameElements_.contains(QStringLiteral("未")))
