@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -271,13 +272,23 @@ private slots:
         QCOMPARE(w->reportWindow()->surname() + w->reportWindow()->given(), watery.first());
         QCOMPARE(w->reportWindow()->parentWidget(), viewer);
         w->reportWindow()->close();
+        // Sort list on the viewer's list, and on a view that is no report list.
+        QCOMPARE(SortList(viewer->view(), 0, false), kSortDone);
+        QString last = watery.first(); // descending by the GBK bytes of the names
+        for (const QString &n : watery)
+            if (toGbk(n) > toGbk(last))
+                last = n;
+        QCOMPARE(viewer->model()->cell(0, 0), last);
+        QCOMPARE(SortList(viewer->view(), 5), kSortBadColumn);
+        QListView plain;
+        QCOMPARE(SortList(&plain, 0), kSortNotReport);
         viewer->model()->setChecked(0, true);
         viewer->findChild<QPushButton *>(QStringLiteral("按钮2"))->click();
         QCOMPARE(viewer->model()->rowCount(), 1);
         const QString exported = viewer->exportText();
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(fromGbk(file.readAll()).startsWith(watery.first() + QStringLiteral("   ")));
+        QVERIFY(fromGbk(file.readAll()).startsWith(last + QStringLiteral("   ")));
         viewer->close();
         QTRY_VERIFY(!classic->attributeViewer());
 

@@ -34,6 +34,15 @@ void ResultListView::setResultModel(ResultListModel *model)
         header()->resizeSection(i, columns.at(i).width);
 }
 
+QString SortList(QAbstractItemView *view, int column, bool ascending, bool caseSensitive,
+                 int keyType)
+{
+    auto *list = qobject_cast<ResultListView *>(view);
+    if (!list || !list->resultModel())
+        return kSortNotReport;
+    return list->resultModel()->sortList(column, ascending, caseSensitive, keyType);
+}
+
 bool openReportForName(MainWindow *owner, QWidget *listWindow, const QString &fullName,
                        const QString &surname, int year, int month, int day)
 {

@@ -25,6 +25,11 @@ private:
 
 class MainWindow;
 
+// Sort list on a list view: "排序完成", or why nothing was done (a view that is not a report list,
+// a column outside the list, an unknown key type). Omitted flags: ascending, case-insensitive, text.
+QString SortList(QAbstractItemView *view, int column, bool ascending = true,
+                 bool caseSensitive = false, int keyType = 10);
+
 // The double click on a name of a list: the report of the name, when it begins with the surname
 // (one or two characters' worth); the given name is the name without the surname. False when no
 // report was opened.
