@@ -662,14 +662,14 @@ class Tables:
         return "\n".join(lines) + "\n"
 
     def surname_readings(self):
-        """Surname readings of every surname of the surname page table and of the 百家姓 list."""
+        """Surname readings of the surname page table, the 百家姓 list and the common surnames."""
         names = []
         with open(os.path.join(ROOT, "data", "engine", "surname_pages.txt"), encoding="utf-8") as f:
             for line in f:
                 parts = line.strip().split("|")
                 if len(parts) >= 3 and parts[1] and parts[1] not in names:
                     names.append(parts[1])
-        for c in self.names["姓"]:
+        for c in self.names["姓"] + self.names["常见姓"]:
             if c not in names:
                 names.append(c)
         got = pinyin_surnames(names)
