@@ -13,6 +13,7 @@
 #include "app/web_page_window.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "engine/report.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -737,8 +738,16 @@ void MainWindow::runAnalysisButton()
                     tr("请输入完整的姓名"));
         return;
     }
-    if (analysisButton_->text() == QString::fromUtf16(kScoreCaption))
-        openReport(scoreSurname_->text(), scoreGiven_->text());
+    if (analysisButton_->text() != QString::fromUtf16(kScoreCaption))
+        return;
+    // A name is never scored with a character whose strokes the tables do not know.
+    const QString unknown = UnknownStrokeCharacter(CleanReportName(scoreSurname_->text()),
+                                                   CleanReportName(scoreGiven_->text()));
+    if (!unknown.isEmpty()) {
+        showMessage(this, QMessageBox::Information, tr("提示"), UnknownStrokeMessage(unknown));
+        return;
+    }
+    openReport(scoreSurname_->text(), scoreGiven_->text());
 }
 
 // ---------------------------------------------------------------------------------------------

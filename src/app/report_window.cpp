@@ -6,6 +6,7 @@
 #include "app/skin.h"
 #include "app/text_viewer_window.h"
 #include "core/paths.h"
+#include "core/text.h"
 
 #include "engine/report.h"
 
@@ -96,7 +97,16 @@ BrowserWidget *ReportWindow::browser(int tab) const
 void ReportWindow::buildReport()
 {
     buildTimer_->stop();
-    WriteReportPage(BuildNameReport(surname_, given_));
+    QString page = BuildNameReport(surname_, given_);
+    const QString unknown =
+        UnknownStrokeCharacter(CleanReportName(surname_), CleanReportName(given_));
+    if (page.isEmpty() && !unknown.isEmpty()) {
+        // Opened with a name the stroke tables cannot score: say so instead of a blank page.
+        page = QStringLiteral("<html><head><meta charset=\"gb2312\"><title>名字评分</title></head>"
+                              "<body><p style=\"margin:2em;font-size:16px\">%1</p></body></html>")
+                   .arg(htmlEscape(UnknownStrokeMessage(unknown)));
+    }
+    WriteReportPage(page);
     browsers_[ScoreTab]->setUrl(
         QUrl::fromLocalFile(WorkDir() + QString::fromUtf16(kReportPageFile)));
     built_ = true;

@@ -12,16 +12,17 @@
 
 namespace {
 
+QString unknownCharacterProblem(const QString &ch)
+{
+    return QStringLiteral("'%1' is not a Chinese character the stroke tables know").arg(ch);
+}
+
 // A surname of one or two characters and a given name of one to three, every one a character the
 // stroke tables know.
 QString checkName(const QString &surname, const QString &given)
 {
-    for (const QString &part : {surname, given}) {
-        for (const auto ch : jm::splitCharacters(part)) {
-            if (jm::KangxiStrokes(ch) == 0)
-                return QStringLiteral("'%1' is not a Chinese character the stroke tables know").arg(ch.toString());
-        }
-    }
+    if (const QString ch = jm::UnknownStrokeCharacter(surname, given); !ch.isEmpty())
+        return unknownCharacterProblem(ch);
     const qsizetype ns = jm::splitCharacters(surname).size();
     const qsizetype ng = jm::splitCharacters(given).size();
     if (ns < 1 || ns > 2)
@@ -126,6 +127,12 @@ int runReport(jm::cli::Context &ctx)
     for (const QString &a : ctx.args)
         if (a.startsWith(QLatin1String("--")))
             return ctx.usageError(QStringLiteral("unknown option '%1'").arg(a));
+
+    // A name with a character the stroke tables do not know is refused, as score refuses it.
+    const QString unknown = jm::UnknownStrokeCharacter(jm::CleanReportName(ctx.args.at(0)),
+                                                       jm::CleanReportName(ctx.args.at(1)));
+    if (!unknown.isEmpty())
+        return ctx.usageError(unknownCharacterProblem(unknown));
 
     jm::initPaths();
     const QString dir = jm::WorkDir();

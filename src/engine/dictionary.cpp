@@ -46,6 +46,7 @@ struct Tables {
     std::vector<QStringList> readingLists{QStringList()};
     QString gb2312; // the 6763 GB2312 hanzi in code order
     QHash<char32_t, QString> traditionalOverrides;
+    QHash<QString, QStringList> surnameReadings; // surname → numbered reading of each character
 };
 
 bool isHan(QChar c)
@@ -180,7 +181,7 @@ void readPinyinTable(Tables &t, const QString &text)
     }
 }
 
-// Lines "syllable characters": the first reading of each character.
+// Lines "reading characters" (readings numbered: "zeng1"): the first reading of each character.
 void readFirstReadings(Tables &t, const QString &text)
 {
     for (const QString &line : text.split(QLatin1Char('\n'))) {
@@ -219,6 +220,37 @@ void readSimplifiedStrokes(Tables &t, const QString &text)
     }
 }
 
+// Lines "字|简体笔画|康熙笔画|五行" for the GBK characters outside the GB2312 tables; they fill in
+// what the tables above left unknown.
+void readGbkChars(Tables &t, const QString &text)
+{
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const auto f = line.split(QLatin1Char('|'));
+        if (f.size() != 4 || f[0].size() != 1 || !isHan(f[0].at(0)) || f[3].size() != 1)
+            continue;
+        Record &r = t.records[f[0].at(0).unicode()];
+        if (r.simplified < 0)
+            r.simplified = qint8(f[1].toInt());
+        if (r.kangxi == 0)
+            r.kangxi = quint8(f[2].toInt());
+        if (r.element == 0)
+            r.element = quint8(elementIndex(f[3].at(0).unicode()));
+    }
+}
+
+// Lines "surname reading…": 曾 zeng1, 尉迟 yu4 chi2.
+void readSurnameReadings(Tables &t, const QString &text)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (f.size() < 2)
+            continue;
+        const QString surname = f.takeFirst();
+        if (f.size() == surname.size() && !t.surnameReadings.contains(surname))
+            t.surnameReadings.insert(surname, f);
+    }
+}
+
 void readTraditionalOverrides(Tables &t, const QString &text)
 {
     for (const QString &raw : text.split(QLatin1Char('\n'))) {
@@ -241,9 +273,12 @@ Tables load()
     readFixedStrokes(t, table("fixed_strokes.txt"));
     readStrokeGroups(t, table("stroke_groups.txt"));
     readElements(t, table("element_table.txt"));
-    readPinyinTable(t, table("pinyin_table.txt"));
+    // Every other GBK character.
+    readGbkChars(t, table("gbk_chars.txt"));
+    readPinyinTable(t, table("pinyin_table.txt") + QLatin1Char('\n') + table("pinyin_table_gbk.txt"));
     readFirstReadings(t, table("char_readings.txt"));
     readTraditionalOverrides(t, table("traditional_overrides.txt"));
+    readSurnameReadings(t, table("surname_readings.txt"));
     return t;
 }
 
@@ -472,6 +507,14 @@ QString TraditionalForm(QStringView text)
 
 QString FirstPinyin(QStringView ch)
 {
+    QString s = FirstReading(ch);
+    if (!s.isEmpty() && s.back().isDigit())
+        s.chop(1);
+    return s;
+}
+
+QString FirstReading(QStringView ch)
+{
     const Record *r = recordOf(ch);
     return r ? tables().syllables[r->first] : QString();
 }
@@ -517,12 +560,36 @@ QString TonedPinyin(QStringView ch)
     const Record *r = recordOf(ch);
     if (!r || r->readings == 0)
         return FirstPinyin(ch);
-    const QStringList &list = tables().readingLists[r->readings];
+    // The common reading leads, the others follow in table order.
+    QStringList list = tables().readingLists[r->readings];
+    const QString first = tables().syllables[r->first];
+    if (const qsizetype at = list.indexOf(first); at > 0)
+        list.move(at, 0);
     QString out;
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (i)
             out += QLatin1Char(',');
         out += ToneMarked(list.at(i));
+    }
+    return out;
+}
+
+QStringList SurnameReadings(const QString &surname)
+{
+    const Tables &t = tables();
+    const auto whole = t.surnameReadings.constFind(surname);
+    if (whole != t.surnameReadings.constEnd()) {
+        QStringList out;
+        for (const QString &r : *whole)
+            out << ToneMarked(r);
+        return out;
+    }
+    QStringList out;
+    for (qsizetype i = 0; i < surname.size(); ++i) {
+        const QString ch = surname.mid(i, 1);
+        const auto one = t.surnameReadings.constFind(ch);
+        const QString numbered = one != t.surnameReadings.constEnd() ? one->first() : FirstReading(ch);
+        out << (numbered.isEmpty() ? QString() : ToneMarked(numbered));
     }
     return out;
 }

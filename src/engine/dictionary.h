@@ -63,10 +63,19 @@ QString TraditionalForm(QStringView text);
 // one (not a Chinese character).
 QString FirstPinyin(QStringView ch);
 
-// Every reading of the character with tone marks, comma-separated, in the order of the pinyin table
-// ("ā,a,ē" for 阿); the first reading without tone when the table does not list it; empty for an
-// empty ch.
+// The first reading numbered with its tone ("zeng1" for 曾 as a word, "lv3" for 旅); empty for a
+// character without one.
+QString FirstReading(QStringView ch);
+
+// Every reading of the character with tone marks, comma-separated: the common (first) reading first,
+// then the others in the order of the pinyin table ("céng,zēng" for 曾, "ā,a,ē" for 阿); the first
+// reading without tone when the table does not list it; empty for an empty ch.
 QString TonedPinyin(QStringView ch);
+
+// The reading of each character of a surname as a surname, with tone marks: 曾 {"zēng"}, 单
+// {"shàn"}, 尉迟 {"yù", "chí"}. A surname the surname table does not list is read character by
+// character (a character the table lacks takes its common reading; an unknown one the empty text).
+QStringList SurnameReadings(const QString &surname);
 
 // A numbered syllable written with its tone mark: "lve4" -> "lüè", "a5" -> "a", "m2" stays "m2".
 QString ToneMarked(QStringView syllable);

@@ -134,12 +134,12 @@ struct Character {
     QString element;
 };
 
-Character describe(const QString &ch, const CharFacts &facts)
+Character describe(const QString &ch, const CharFacts &facts, const QString &surnameReading = {})
 {
     if (ch.isEmpty())
         return {};
-    return {ch, facts.traditional(ch), facts.pinyin(ch), QString::number(facts.kangxiStrokes(ch)),
-            facts.element(ch)};
+    return {ch, facts.traditional(ch), surnameReading.isEmpty() ? facts.pinyin(ch) : surnameReading,
+            QString::number(facts.kangxiStrokes(ch)), facts.element(ch)};
 }
 
 QString firstCharacter(const QString &text, int index)
@@ -243,9 +243,20 @@ QString CleanReportName(const QString &name)
     return out;
 }
 
-QString ProgramWebAddress()
+QString UnknownStrokeCharacter(const QString &surname, const QString &given)
 {
-    return SymbolItem(12);
+    for (const QString &part : {surname, given}) {
+        for (const QStringView ch : splitCharacters(part)) {
+            if (KangxiStrokes(ch) == 0)
+                return ch.toString();
+        }
+    }
+    return {};
+}
+
+QString UnknownStrokeMessage(const QString &ch)
+{
+    return QStringLiteral("“%1”不是笔画表收录的汉字，无法按康熙笔画评分。请检查姓名是否输入有误。").arg(ch);
 }
 
 CharFacts dictionaryCharFacts()
@@ -255,6 +266,7 @@ CharFacts dictionaryCharFacts()
     f.traditional = [](QStringView ch) { return TraditionalForm(ch); };
     f.pinyin = [](QStringView ch) { return TonedPinyin(ch); };
     f.element = [](QStringView ch) { return CharElement(ch); };
+    f.surnameReadings = [](const QString &surname) { return SurnameReadings(surname); };
     return f;
 }
 
@@ -277,9 +289,19 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
     const QString g1 = firstCharacter(pages.given, 0);
     if (s1.isEmpty() || g1.isEmpty())
         return pages;
-    const Character chars[4] = {
-        describe(s1, facts), describe(firstCharacter(pages.surname, 1), facts), describe(g1, facts),
-        describe(firstCharacter(pages.given, 1), facts)};
+    const QString s2 = firstCharacter(pages.surname, 1);
+    const QString g2 = firstCharacter(pages.given, 1);
+    for (const QString &ch : {s1, s2, g1, g2}) {
+        if (!ch.isEmpty() && facts.kangxiStrokes(ch) <= 0) {
+            pages.unknownCharacter = ch;
+            return pages;
+        }
+    }
+    const QStringList surnameReadings =
+        facts.surnameReadings ? facts.surnameReadings(pages.surname) : QStringList();
+    const Character chars[4] = {describe(s1, facts, surnameReadings.value(0)),
+                                describe(s2, facts, surnameReadings.value(1)), describe(g1, facts),
+                                describe(g2, facts)};
 
     const FiveGrids grids = ComputeFiveGrids(pages.surname, pages.given, facts.kangxiStrokes);
     pages.score = ScoreGrids(grids);
@@ -338,8 +360,8 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
     QString text = fill(textTemplate(), v.text());
     for (const char *tag : {"<br>", "<br />", "</br>", "<p>", "</p>", "&nbsp;"})
         text.replace(QLatin1String(tag), QLatin1String(" "), Qt::CaseInsensitive);
+    // The saved text names the program alone: it has no web address a reader could visit.
     text.replace(QStringLiteral("{/软件名}"), QString::fromUtf16(kProductTitle));
-    text.replace(QStringLiteral("{/网址}"), ProgramWebAddress());
     pages.text = text;
 
     // The share page: the present characters only.
@@ -366,7 +388,9 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
     put(u"外格", QString::number(grids.wai));
     put(u"总格", QString::number(grids.zong));
     put(u"三才", score.sanCai.text());
-    put(u"网址", ProgramWebAddress());
+    // The page the share button names: the program itself (the share page lives in a temporary
+    // file of this computer, which no reader elsewhere could open).
+    put(u"网址", QString::fromUtf16(kProductTitle));
     // The outside sharing service: configuration, with the public service as the default.
     put(u"分享服务", ReadSetting(QStringLiteral("ShareServiceBase"),
                                  QStringLiteral("https://service.weibo.com/share/share.php")));

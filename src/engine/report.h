@@ -15,6 +15,9 @@ struct CharFacts {
     std::function<QString(QStringView)> traditional; // traditional form
     std::function<QString(QStringView)> pinyin;  // all readings with tone marks, comma-separated
     std::function<QString(QStringView)> element; // 金, 木, 水, 火, 土 or 未
+    // The reading of each surname character as a surname ("曾" → {"zēng"}); when unset, or when it
+    // gives nothing for a character, the surname shows pinyin() like the given name.
+    std::function<QStringList(const QString &)> surnameReadings;
 };
 CharFacts dictionaryCharFacts();
 
@@ -28,13 +31,19 @@ inline constexpr char16_t kReportShareFile[] = u"WeiBoShare.htm";
 // ?!.()[]{};:,<>|\/-+= removed, then cut to its first four GBK bytes (two Chinese characters).
 QString CleanReportName(const QString &name);
 
-// The program's web address (item 12 of the symbol list), as the report's source notes give it.
-QString ProgramWebAddress();
+// The first character of the name (surname and given name as the report cleans them) that the
+// stroke tables do not know; empty when every character has a Kangxi stroke count.
+QString UnknownStrokeCharacter(const QString &surname, const QString &given);
+// What the program says when it refuses such a name.
+QString UnknownStrokeMessage(const QString &ch);
 
-// The four texts of one report. All empty when the surname or the given name cleans to nothing.
+// The four texts of one report. All empty when the surname or the given name cleans to nothing,
+// or when one of the name's characters has no Kangxi stroke count (unknownCharacter tells which):
+// a report is never computed with 0 strokes.
 struct ReportPages {
     QString surname; // cleaned
     QString given;   // cleaned
+    QString unknownCharacter; // the first character without a stroke count, when there is one
     QString html;    // the page shown (NamePf.htm)
     QString print;   // the print copy (NamePf2011.htm): the same page
     QString text;    // the plain-text version (NamePf.txt)
@@ -48,8 +57,9 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given);
 ReportPages ComposeNameReport(const QString &surname, const QString &given, const CharFacts &facts);
 
 // Builds the report of a name: writes the print copy and the text version into WorkDir (GBK),
-// keeps the share page for WriteSharePage and returns the HTML page. A name that cleans to nothing
-// gives the empty text and leaves the files and the kept share page as they were.
+// keeps the share page for WriteSharePage and returns the HTML page. A name that cleans to nothing,
+// or holds a character without a stroke count, gives the empty text and leaves the files and the
+// kept share page as they were.
 // *written (when given) tells whether the print copy and the text version could be written.
 QString BuildNameReport(const QString &surname, const QString &given, bool *written = nullptr);
 QString BuildNameReport(const QString &surname, const QString &given, const CharFacts &facts,

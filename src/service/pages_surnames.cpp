@@ -62,37 +62,10 @@ const SurnameData &surnameData()
     return data;
 }
 
-// Readings that a surname takes where the character's common reading differs.
+// The reading of the surname as a surname (曾 zēng, 尉迟 yù chí), from the engine's surname table.
 QString surnameReading(const QString &surname)
 {
-    static const QHash<QString, QString> special = {
-        {u"曾"_qs, u"zēng"_qs}, {u"单"_qs, u"shàn"_qs}, {u"解"_qs, u"xiè"_qs}, {u"查"_qs, u"zhā"_qs},
-        {u"仇"_qs, u"qiú"_qs}, {u"区"_qs, u"ōu"_qs}, {u"朴"_qs, u"piáo"_qs}, {u"盖"_qs, u"gě"_qs},
-        {u"覃"_qs, u"qín"_qs}, {u"乐"_qs, u"yuè"_qs}, {u"缪"_qs, u"miào"_qs}, {u"召"_qs, u"shào"_qs},
-        {u"种"_qs, u"chóng"_qs}, {u"繁"_qs, u"pó"_qs}, {u"阚"_qs, u"kàn"_qs}, {u"那"_qs, u"nā"_qs},
-        {u"纪"_qs, u"jǐ"_qs}, {u"宁"_qs, u"nìng"_qs}, {u"翟"_qs, u"zhái"_qs}, {u"冼"_qs, u"xiǎn"_qs},
-        {u"燕"_qs, u"yān"_qs}, {u"隗"_qs, u"wěi"_qs}, {u"任"_qs, u"rén"_qs}, {u"华"_qs, u"huà"_qs},
-        {u"柏"_qs, u"bǎi"_qs}, {u"薄"_qs, u"bó"_qs}, {u"秘"_qs, u"bì"_qs}, {u"员"_qs, u"yùn"_qs},
-        {u"尉迟"_qs, u"yù chí"_qs}, {u"万俟"_qs, u"mò qí"_qs}, {u"单于"_qs, u"chán yú"_qs},
-        {u"长孙"_qs, u"zhǎng sūn"_qs}, {u"澹台"_qs, u"tán tái"_qs}, {u"令狐"_qs, u"líng hú"_qs},
-        {u"乐正"_qs, u"yuè zhèng"_qs}, {u"尉"_qs, u"wèi"_qs}, {u"句"_qs, u"gōu"_qs}, {u"能"_qs, u"nài"_qs},
-        {u"都"_qs, u"dū"_qs}, {u"藏"_qs, u"zàng"_qs}, {u"过"_qs, u"guō"_qs}, {u"黑"_qs, u"hè"_qs},
-    };
-    const auto it = special.constFind(surname);
-    if (it != special.constEnd())
-        return *it;
-    QStringList parts;
-    for (const QChar c : surname) {
-        const QString ch(c);
-        const auto sp = special.constFind(ch);
-        if (sp != special.constEnd()) {
-            parts << *sp;
-            continue;
-        }
-        const DictionaryEntry *e = DictionaryData::instance().byChar(ch);
-        parts << (e && !e->readings.isEmpty() ? e->readings.first() : QString());
-    }
-    return parts.join(QLatin1Char(' '));
+    return SurnameReadings(surname).join(QLatin1Char(' '));
 }
 
 ServiceReply indexPage()

@@ -87,7 +87,9 @@ QString AnalysisServiceBase() { return configured("AnalysisServiceBase"); }
 
 QString ForumBase()
 {
-    return trimmedBase(ReadSetting(QStringLiteral("ForumBase"), QStringLiteral("https://jiaming.example/bbs")));
+    // The program has no forum of its own: by default the help page of the content service.
+    const QString value = ReadSetting(QStringLiteral("ForumBase")).trimmed();
+    return value.isEmpty() ? SiteBase() + QStringLiteral("/softqq.htm") : trimmedBase(value);
 }
 
 QString SearchEngineBase()

@@ -12,7 +12,8 @@ QString SiteBase();
 QString DataServiceBase();
 QString ForecastServiceBase();
 QString AnalysisServiceBase();
-// Public sites, configurable through "ForumBase" and "SearchEngineBase".
+// The forum ("ForumBase"; by default the help page the content service serves, the program having
+// no forum of its own) and the search engine ("SearchEngineBase", a public site).
 QString ForumBase();
 QString SearchEngineBase();
 

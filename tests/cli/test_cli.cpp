@@ -7,6 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+static QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class TestCli : public QObject {
     Q_OBJECT
     QTemporaryDir home_;
@@ -147,6 +153,19 @@ private slots:
         const Run empty = cli({"report", " ", " "});
         QCOMPARE(empty.code, 1);
         QVERIFY(!empty.err.trimmed().isEmpty());
+
+        // A character the stroke tables do not know: report refuses it as score does, and the
+        // files of the last report stay as they were.
+        const QByteArray before = readAll(home_.path() + QStringLiteral("/嘉名起名软件/NamePf.txt"));
+        for (const char *command : {"score", "report"}) {
+            const Run refused = cli({command, "王", "明\u3400"});
+            QCOMPARE(refused.code, 2);
+            QVERIFY2(refused.err.contains(QStringLiteral("'\u3400' is not a Chinese character the stroke tables know")),
+                     qPrintable(refused.err));
+        }
+        QCOMPARE(readAll(home_.path() + QStringLiteral("/嘉名起名软件/NamePf.txt")), before);
+        // Name characters outside GB2312 are known now.
+        QVERIFY(cli({"report", "王", "玥", "--text"}).out.contains(QStringLiteral("王玥")));
     }
 
     void badUsage_data()

@@ -8,6 +8,7 @@
 #include <opencc/opencc.h>
 
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,7 @@ QString engineTable(const char *file)
 const QString kOutsideGbk = QStringLiteral("\u3400");        // CJK extension A, not in GBK
 const QString kOutsideBmp = QStringLiteral("\U00020000");    // 𠀀
 const QString kGbkNotGb2312 = QStringLiteral("骉");          // in GBK and the tables, not GB2312
+const QString kNoReading = QStringLiteral("兙");             // in GBK, no reading in any source
 
 } // namespace
 
@@ -118,8 +120,9 @@ private slots:
         QTest::newRow("明") << "明" << 8;
         QTest::newRow("阿 (second cell)") << "阿" << 7;
         QTest::newRow("齄 (last cell)") << "齄" << 23;
-        QTest::newRow("GBK, not GB2312") << kGbkNotGb2312 << -1;
-        QTest::newRow("traditional form") << "張" << -1;
+        // Outside GB2312 the count of the character as written.
+        QTest::newRow("GBK, not GB2312") << kGbkNotGb2312 << 9;
+        QTest::newRow("traditional form") << "張" << 11;
         QTest::newRow("ASCII") << "a" << -1;
         QTest::newRow("full-width punctuation") << "，" << -1;
         QTest::newRow("outside GBK") << kOutsideGbk << -1;
@@ -146,6 +149,13 @@ private slots:
         QTest::newRow("鲡, after the third group label") << "鲡" << "火";
         QTest::newRow("江 (radical)") << "江" << "水";
         QTest::newRow("子 (corrected by hand)") << "子" << "水";
+        // The largest surnames as naming books give them (the rule by initial would say otherwise).
+        QTest::newRow("张") << "张" << "火";
+        QTest::newRow("陈") << "陈" << "火";
+        QTest::newRow("黄") << "黄" << "土";
+        QTest::newRow("赵") << "赵" << "火";
+        QTest::newRow("吴") << "吴" << "木";
+        QTest::newRow("張 follows 张") << "張" << "火";
         QTest::newRow("outside the table") << kOutsideGbk << "未";
         QTest::newRow("a label's quotation mark") << "“" << "未";
         QTest::newRow("ASCII") << "x" << "未";
@@ -172,6 +182,14 @@ private slots:
         QTest::newRow("surname 余 stays") << "余" << "余";
         QTest::newRow("surname 后 stays") << "后" << "后";
         QTest::newRow("name") << "张钟伟" << "張鍾偉";
+        // Where OpenCC offers several forms, the one names use: the character itself when it is
+        // among them, otherwise the name sense; a reviewed table decides the rest.
+        QTest::newRow("征 (徵/征)") << "征" << "征";
+        QTest::newRow("斗 (鬥/斗)") << "斗" << "斗";
+        QTest::newRow("占 (佔/占)") << "占" << "占";
+        QTest::newRow("冲 (衝/沖)") << "冲" << "沖";
+        QTest::newRow("叶 (葉/叶, reviewed)") << "叶" << "葉";
+        QTest::newRow("云 (雲/云, reviewed)") << "云" << "雲";
         QTest::newRow("GBK, not GB2312") << "骉" << "驫";
         QTest::newRow("already traditional") << "劉" << "劉";
         QTest::newRow("ASCII") << "Li 2" << "Li 2";
@@ -223,7 +241,12 @@ private slots:
         QTest::addColumn<QString>("ch");
         QTest::addColumn<QString>("toned");
         QTest::newRow("阿") << "阿" << "ā,a,ē";
-        QTest::newRow("腌") << "腌" << "ā,yān";
+        // The common reading first, the others in table order.
+        QTest::newRow("腌") << "腌" << "yān,ā";
+        QTest::newRow("曾") << "曾" << "céng,zēng";
+        QTest::newRow("思") << "思" << "sī,sāi";
+        QTest::newRow("万") << "万" << "wàn,mò";
+        QTest::newRow("陆") << "陆" << "lù,liù";
         QTest::newRow("旅") << "旅" << "lǚ";
         QTest::newRow("驴") << "驴" << "lü";
         QTest::newRow("女") << "女" << "nǚ";
@@ -231,7 +254,8 @@ private slots:
         QTest::newRow("呒") << "呒" << "m2";
         QTest::newRow("长") << "长" << "cháng,zhǎng";
         QTest::newRow("蜮, also on a line without syllable") << "蜮" << "yù,";
-        QTest::newRow("not in the table") << kGbkNotGb2312 << "biao";
+        QTest::newRow("GBK, not GB2312") << kGbkNotGb2312 << "biāo";
+        QTest::newRow("no reading anywhere") << kNoReading << "";
         QTest::newRow("ASCII") << "a" << "";
         QTest::newRow("empty") << QString() << "";
     }
@@ -322,7 +346,7 @@ private slots:
         QCOMPARE(zhang.simplifiedStrokes, 7);
         QCOMPARE(zhang.kangxiStrokes, 11);
         QCOMPARE(zhang.pinyin, QStringLiteral("zhang"));
-        QCOMPARE(zhang.element, QStringLiteral("金")); // by the initial zh
+        QCOMPARE(zhang.element, QStringLiteral("火")); // as naming books give it
         QCOMPARE(zhang.traditional, QStringLiteral("張"));
 
         // Only the wanted fields are computed; the others keep their values.
@@ -400,6 +424,68 @@ private slots:
             if (TraditionalForm(c).size() != 1)
                 QFAIL(qPrintable(c + QStringLiteral(": traditional form ") + TraditionalForm(c)));
         }
+    }
+
+    // Popular name characters outside GB2312 and characters whose traditional form decides the
+    // count, with the values naming books give: simplified strokes, Kangxi strokes, element,
+    // traditional form, readings.
+    void hardCases_data()
+    {
+        QTest::addColumn<QString>("ch");
+        QTest::addColumn<int>("simplified");
+        QTest::addColumn<int>("kangxi");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("traditional");
+        QTest::addColumn<QString>("readings");
+        const char *rows[] = {
+            "玥 8 9 土 玥 yuè",   "璟 16 17 木 璟 jǐng",  "彧 10 10 土 彧 yù",    "旻 8 8 火 旻 mín",
+            "喆 12 12 火 喆 zhé", "珺 11 12 木 珺 jùn",   "琇 11 12 金 琇 xiù",   "垚 9 9 土 垚 yáo",
+            "祎 8 14 土 禕 yī",   "晞 11 11 火 晞 xī",    "瑄 13 14 金 瑄 xuān",  "堃 11 11 土 堃 kūn",
+            "赟 16 19 土 贇 yūn", "淏 11 12 水 淏 hào",   "翀 10 10 金 翀 chōng", "玹 9 10 金 玹 xuán",
+            "湉 12 13 水 湉 tián", "婳 11 15 水 嫿 huà",  "姮 9 9 水 姮 héng",    "芃 6 9 木 芃 péng",
+            "征 8 8 金 征 zhēng", "冲 6 8 水 沖 chōng,chòng", "斗 4 4 火 斗 dǒu,dòu", "占 5 5 金 占 zhàn,zhān",
+            "张 7 11 火 張 zhāng", "陈 7 16 火 陳 chén",  "黄 11 12 土 黃 huáng", "赵 9 14 火 趙 zhào",
+            "吴 7 7 木 吳 wú",
+        };
+        for (const char *row : rows) {
+            const QStringList f = QString::fromUtf8(row).split(QLatin1Char(' '));
+            QTest::newRow(row) << f[0] << f[1].toInt() << f[2].toInt() << f[3] << f[4] << f[5];
+        }
+    }
+    void hardCases()
+    {
+        QFETCH(QString, ch);
+        const CharInfo info = LookupCharInfo(ch);
+        QTEST(info.simplifiedStrokes, "simplified");
+        QTEST(info.kangxiStrokes, "kangxi");
+        QTEST(info.element, "element");
+        QTEST(info.traditional, "traditional");
+        QTEST(TonedPinyin(ch), "readings");
+    }
+
+    // Every CJK ideograph of GBK has a stroke count, an element and one traditional form; all but
+    // a few compatibility ideographs have a reading.
+    void gbkCoverage()
+    {
+        QStringDecoder gbk("GBK", QStringConverter::Flag::Stateless);
+        QVERIFY(gbk.isValid());
+        int count = 0, withoutReading = 0;
+        for (int b1 = 0x81; b1 <= 0xFE; ++b1) {
+            for (int b2 = 0x40; b2 <= 0xFE; ++b2) {
+                const char bytes[2] = {char(b1), char(b2)};
+                const QString c = gbk.decode(QByteArrayView(bytes, 2));
+                if (c.size() != 1 || !((c.at(0) >= u'\u4E00' && c.at(0) <= u'\u9FFF') ||
+                                       (c.at(0) >= u'\uF900' && c.at(0) <= u'\uFAFF')))
+                    continue;
+                ++count;
+                if (KangxiStrokes(c) < 1 || SimplifiedStrokes(c) < 1 ||
+                    CharElement(c) == QStringLiteral("未") || TraditionalForm(c).size() != 1)
+                    QFAIL(qPrintable(c + QStringLiteral(" is incomplete")));
+                withoutReading += TonedPinyin(c).isEmpty();
+            }
+        }
+        QVERIFY(count > 20000);
+        QVERIFY2(withoutReading < 40, qPrintable(QString::number(withoutReading)));
     }
 
     void sections()

@@ -406,8 +406,32 @@ private slots:
             "<td class=\"ch\">欧</td><td class=\"tr\">歐</td><td>ōu</td><td>15</td>")));
         QVERIFY(
             p.html.contains(QStringLiteral("<td class=\"ch\">阳</td><td class=\"tr\">陽</td>")));
-        QVERIFY(p.text.contains(QStringLiteral("来源：嘉名起名软件 ") + SymbolItem(12)));
-        QVERIFY(!SymbolItem(12).isEmpty());
+        // Nothing the report writes names an address no reader could open.
+        QVERIFY(p.text.contains(QStringLiteral("来源：嘉名起名软件\n")));
+        for (const QString &page : {p.html, p.text, p.share})
+            QVERIFY(!page.contains(QLatin1String(".example")));
+
+        // The surname reads as a surname, the given name lists its common reading first.
+        const ReportPages zeng = ComposeNameReport(QStringLiteral("曾"), QStringLiteral("思雅"));
+        QVERIFY(zeng.html.contains(QStringLiteral("<td class=\"ch\">曾</td><td class=\"tr\">曾</td><td>zēng</td>")));
+        QVERIFY(zeng.html.contains(QStringLiteral("<td class=\"ch\">思</td><td class=\"tr\">思</td><td>sī,sāi</td>")));
+        QVERIFY(zeng.share.contains(QStringLiteral("曾思雅 zēng sī,sāi yǎ,")));
+        const ReportPages yuchi = ComposeNameReport(QStringLiteral("尉迟"), QStringLiteral("恭"));
+        QVERIFY(yuchi.html.contains(QStringLiteral("<td>yù</td>")));
+        QVERIFY(yuchi.html.contains(QStringLiteral("<td>chí</td>")));
+
+        // A character without a stroke count is refused: no report computed with 0 strokes.
+        const QString outside = QStringLiteral("\u3400"); // not in GBK
+        for (const auto &[surname, given] : {std::pair(QStringLiteral("王"), outside),
+                                             std::pair(outside, QStringLiteral("明")),
+                                             std::pair(QStringLiteral("王"), QStringLiteral("明") + outside)}) {
+            const ReportPages refused = ComposeNameReport(surname, given);
+            QVERIFY(refused.isEmpty());
+            QCOMPARE(refused.unknownCharacter, outside);
+            QCOMPARE(UnknownStrokeCharacter(surname, given), outside);
+        }
+        QCOMPARE(UnknownStrokeCharacter(QStringLiteral("王"), QStringLiteral("玥")), QString());
+        QVERIFY(!ComposeNameReport(QStringLiteral("王"), QStringLiteral("玥")).isEmpty());
     }
 
     // ---- the report ----
@@ -516,7 +540,7 @@ private slots:
         QVERIFY(!p.text.contains(QLatin1String("<font")));
         QVERIFY(!p.text.contains(QLatin1String("&nbsp;")));
         QVERIFY(p.text.contains(NumberRecord(22).summary + QStringLiteral("　　（凶）")));
-        QVERIFY(p.text.contains(QStringLiteral("来源：嘉名起名软件 ") + ProgramWebAddress()));
+        QVERIFY(p.text.contains(QStringLiteral("来源：嘉名起名软件\n")));
 
         // The share page.
         QVERIFY(p.share.contains(QStringLiteral("<title>刘江海_名字评分</title>")));
@@ -568,8 +592,10 @@ private slots:
 
     void reportEscapesUserText()
     {
-        const ReportPages p =
-            ComposeNameReport(QStringLiteral("张"), QStringLiteral("&\""), fixedFacts());
+        // A dictionary that gave the signs a stroke count would let them into the page.
+        CharFacts facts = fixedFacts();
+        facts.kangxiStrokes = [](QStringView ch) { return strokesOf(ch) ? strokesOf(ch) : 1; };
+        const ReportPages p = ComposeNameReport(QStringLiteral("张"), QStringLiteral("&\""), facts);
         QCOMPARE(p.given, QStringLiteral("&\""));
         QVERIFY(p.html.contains(QStringLiteral("『张&amp;&quot;』")));
         QVERIFY(

@@ -56,6 +56,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 from collections import Counter, OrderedDict
 
 import unihan
@@ -69,6 +70,8 @@ PINYIN_PRO_VERSION = "3.29.5"
 
 ELEMENTS = "金木水火土"
 NUMERALS = {c: i + 1 for i, c in enumerate("一二三四五六七八九十")}
+# Item 12 of the symbol list (the site's base address). Nothing the program writes or shows uses
+# it: the pages come from the content service, whose address is known only at run time.
 WEB_ADDRESS = "https://jiaming.example/"
 
 # Strokes of the 214 Kangxi radicals in full form, by radical number ranges.
@@ -181,9 +184,45 @@ def opencc_s2t(chars):
     return {c: out[i] for i, c in enumerate(chars)}
 
 
+def in_gbk(c):
+    try:
+        return len(c.encode("gbk")) == 2
+    except UnicodeEncodeError:
+        return False
+
+
+def opencc_t2s(chars):
+    res = subprocess.run(["opencc", "-c", "/usr/share/opencc/t2s.json"],
+                         input="\n".join(chars) + "\n", capture_output=True,
+                         text=True, check=True)
+    out = res.stdout.split("\n")
+    return {c: out[i] for i, c in enumerate(chars)}
+
+
+def opencc_candidates():
+    """{simplified: [traditional candidates in OpenCC's order]} from STCharacters."""
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "st.txt")
+        subprocess.run(["opencc_dict", "-i", "/usr/share/opencc/STCharacters.ocd2", "-o", out,
+                        "-f", "ocd2", "-t", "text"], check=True, capture_output=True)
+        cands = {}
+        with open(out, encoding="utf-8") as f:
+            for line in f:
+                k, v = line.rstrip("\n").split("\t")
+                cands[k] = v.split()
+    return cands
+
+
 def pinyin_pro(chars):
     res = subprocess.run(["node", os.path.join(HERE, "pinyin_dump.js")],
                          input="\n".join(chars) + "\n", capture_output=True,
+                         text=True, check=True, cwd=HERE)
+    return json.loads(res.stdout)
+
+
+def pinyin_surnames(names):
+    res = subprocess.run(["node", os.path.join(HERE, "pinyin_dump.js"), "--surname"],
+                         input="\n".join(names) + "\n", capture_output=True,
                          text=True, check=True, cwd=HERE)
     return json.loads(res.stdout)
 
@@ -226,22 +265,55 @@ class Tables:
         self.names = read_name_chars()
         self.chars = self.gb + [c for c in EXTRA_CHARS if c not in self.gb]
         self.gbk = unihan.gbk_hanzi()
+        # Every GBK character outside GB2312 (骉 included, which the element table lists too).
+        self.extras = [c for c in self.gbk if c not in set(self.gb)]
         self.stats = OrderedDict()
 
     # -- traditional forms and Kangxi counts --------------------------------
     def build_traditional(self):
-        overrides = {}
-        for line in read_lines(os.path.join(OUT, "traditional_overrides.txt")):
+        """Traditional forms in the name sense (see traditional_names.txt)."""
+        reviewed = {}
+        for line in read_lines(os.path.join(HERE, "traditional_names.txt")):
             s, t = line.split()
-            overrides[s] = t
-        self.trad_overrides = overrides
-        conv = opencc_s2t(self.chars)
-        self.trad = {c: overrides.get(c, conv[c]) for c in self.chars}
-        for c, t in self.trad.items():
+            reviewed[s] = t
+        self.trad_reviewed = reviewed
+        self.candidates = opencc_candidates()
+        conv = opencc_s2t(self.gbk)
+        self.opencc_first = conv
+        self.trad = {}
+        self.trad_rule = {}
+        for c in self.gbk:
+            cands = self.candidates.get(c, [])
+            if c in reviewed:
+                t, rule = reviewed[c], "表"
+            elif len(cands) > 1 and c in cands:
+                t, rule = c, "本字"
+            elif len(cands) > 1:
+                t, rule = cands[0], "首选"
+            else:
+                t, rule = conv[c], "唯一"
+            if not in_gbk(t):
+                # A form GBK cannot write (暅 -> 𣈶) would be lost in every page and file.
+                t, rule = c, "本字（繁体不在 GBK）"
             if len(t) != 1:
                 fail("traditional form of %s is %r" % (c, t))
-        self.stats["OpenCC 与繁体覆盖表不同的字"] = sum(
-            1 for c in overrides if c in conv and conv[c] != overrides[c])
+            self.trad[c] = t
+            self.trad_rule[c] = rule
+        # What the program reads at run time: every character whose form differs from what
+        # OpenCC's s2t gives for it alone (钟 is decided by the program itself).
+        self.trad_overrides = {c: self.trad[c] for c in self.gbk
+                               if self.trad[c] != conv[c] and c != "钟"}
+        self.stats["OpenCC 多候选的 GBK 字"] = sum(
+            1 for c in self.gbk if len(self.candidates.get(c, [])) > 1)
+        self.stats["繁体与 OpenCC 首选不同的字（运行时覆盖表）"] = len(self.trad_overrides)
+
+    def overrides_text(self):
+        lines = ["# 简体字在人名里的繁体写法与 OpenCC 首选不同者：每行“简 繁”。",
+                 "# 由 tools/chardata/make_tables.py 按 tools/chardata/traditional_names.txt",
+                 "# 的规则与复核表生成，请勿手改。"]
+        for c in sorted(self.trad_overrides, key=lambda c: c.encode("gbk")):
+            lines.append("%s %s" % (c, self.trad_overrides[c]))
+        return "\n".join(lines) + "\n"
 
     def kangxi_formula(self, c):
         t = self.trad[c]
@@ -265,9 +337,24 @@ class Tables:
             c, n = line.split()[:2]
             overrides[c] = int(n)
         self.kangxi = {}
-        for c in self.chars:
+        for c in self.gbk:
             self.kangxi[c] = overrides.get(c, self.kangxi_formula(c))
         self.stats["康熙笔画手工覆盖"] = len(overrides)
+        # The popular name characters outside GB2312, checked by hand.
+        self.gbk_names = OrderedDict()
+        for line in read_lines(os.path.join(HERE, "name_chars_gbk.txt")):
+            c, n, e = line.split()[:3]
+            if c in self.gbk_names or c not in self.extras or e not in ELEMENTS:
+                fail("name_chars_gbk.txt: %s" % line)
+            self.gbk_names[c] = (int(n), e)
+        differ = 0
+        for c, (n, _) in self.gbk_names.items():
+            if self.kangxi[c] != n:
+                differ += 1
+                print("康熙笔画：%s 公式 %d，复核 %d" % (c, self.kangxi[c], n))
+                self.kangxi[c] = n
+        self.stats["GB2312 以外的常用起名字（复核表）"] = len(self.gbk_names)
+        self.stats["其中康熙笔画与公式不同"] = differ
 
     # -- readings --------------------------------------------------------------
     def build_readings(self):
@@ -285,12 +372,20 @@ class Tables:
                 fail("pinyin_fixes.txt: unknown %s" % op)
         self.readings = {}
         from_pp = 0
-        for c in self.chars:
+        no_reading = []
+        extras = set(self.extras)
+        for c in self.gbk:
             info = self.uh.get(c, {})
             r = unihan.readings_of(info, "kTGHZ2013")
             for x in unihan.readings_of(info, "kXHC1983"):
                 if x not in r:
                     r.append(x)
+            # Outside GB2312 the large dictionary's readings come next; the GB2312 characters go
+            # straight to pinyin-pro, as they always have.
+            if not r and c in extras:
+                r = unihan.readings_of(info, "kHanyuPinyin")
+            if not r and c in extras and info.get("kMandarin"):
+                r = [unihan.numbered(x) for x in info["kMandarin"].split()]
             if not r:
                 r = list(pp.get(c, []))
                 from_pp += 1
@@ -299,8 +394,11 @@ class Tables:
             for x in fixes_add.get(c, []):
                 if x not in r:
                     r.append(x)
-            if not r:
+            r = [x for x in r if re.fullmatch(r"[a-z]+[1-5]", x)]
+            if not r and c in self.gb:
                 fail("no reading for %s" % c)
+            if not r:
+                no_reading.append(c)
             self.readings[c] = r
         self.first = {}
         for c in self.gbk:
@@ -308,12 +406,20 @@ class Tables:
                 self.first[c] = fixes_first[c]
             elif pp.get(c):
                 self.first[c] = pp[c][0]
-            elif c in self.readings:
+            elif self.readings.get(c):
                 self.first[c] = self.readings[c][0]
-        for c in self.chars:
-            if c not in self.first:
+        for c in self.gbk:
+            if c not in self.first and self.readings[c]:
                 self.first[c] = self.readings[c][0]
-        self.stats["读音取自 pinyin-pro 的字（Unihan 两部词典均未收）"] = from_pp
+        # Outside GB2312 the first reading always stands among the readings (first, so that
+        # every list opens with the common reading).
+        for c in self.extras:
+            if c in self.first and self.first[c] not in self.readings[c]:
+                self.readings[c].insert(0, self.first[c])
+        self.stats["没有任何读音的 GBK 字（%s）" % "".join(no_reading)] = len(no_reading)
+        self.stats["读音取自 pinyin-pro 的字（Unihan 各读音字段均未收）"] = from_pp
+        self.stats["首读音不在读音表中的 GB2312 字"] = sum(
+            1 for c in self.chars if c in self.first and self.first[c] not in self.readings[c])
         self.stats["首读音手工修正"] = len(fixes_first)
 
     # -- five elements ---------------------------------------------------------
@@ -327,21 +433,28 @@ class Tables:
         self.element = {}
         self.element_step = {}
         steps = Counter()
-        for c in self.chars:
+        simplified = opencc_t2s(self.extras)
+        gb = set(self.gb)
+        for c in self.chars + [c for c in self.extras if c not in self.chars]:
+            s = simplified.get(c, c)
             if c in ELEMENTS:
                 e, step = c, "1 字本身"
+            elif c in self.gbk_names:
+                e, step = self.gbk_names[c][1], "5 复核表（GB2312 以外）"
+            elif s != c and s in gb:
+                e, step = self.element[s], "0 随简体字"
             else:
                 rr = unihan.radical_residual(self.uh.get(c, {}), "kRSUnicode")
                 e = RADICAL_ELEMENT.get(rr[0]) if rr else None
                 step = "2 部首"
                 if e is None:
-                    e, step = self.initial_element(self.first[c]), "3 声母"
-            self.element_step[c] = step
+                    e, step = self.initial_element(self.first.get(c, "")), "3 声母"
             if c in overrides and overrides[c] != e:
-                self.element_step[c] = "4 人工"
+                step = "4 人工"
                 e = overrides[c]
+            self.element_step[c] = step
             self.element[c] = e
-            steps[self.element_step[c]] += 1
+            steps[step] += 1
         for k in sorted(steps):
             self.stats["五行 第%s" % k] = steps[k]
         self.stats["五行覆盖表条目（含与规则相同者）"] = len(overrides)
@@ -520,13 +633,56 @@ class Tables:
         return lines
 
     def char_readings(self):
-        """First readings (small letters, no tone) grouped by syllable."""
+        """First readings (numbered: "zeng1") grouped by reading."""
         by = {}
         for c in self.gbk:
             if c in self.first:
-                by.setdefault(toneless(self.first[c]), []).append(c)
-        lines = ["%s %s" % (s, "".join(by[s])) for s in sorted(by)]
+                by.setdefault(self.first[c], []).append(c)
+        lines = ["%s %s" % (r, "".join(by[r])) for r in sorted(by, key=syllable_key)]
         self.stats["首读音收字（GBK 汉字）"] = sum(len(v) for v in by.values())
+        return "\n".join(lines) + "\n"
+
+    def pinyin_gbk_lines(self):
+        """The readings of the GBK characters outside the pinyin table, in its line format."""
+        by_syl = {}
+        for c in self.extras:
+            for r in self.readings[c]:
+                by_syl.setdefault(r, []).append(c)
+        lines = ["%s %s" % (r, "".join(by_syl[r])) for r in sorted(by_syl, key=syllable_key)]
+        self.stats["GBK 拼音补充表行数"] = len(lines)
+        return lines
+
+    def gbk_table(self):
+        """字|简体笔画|康熙笔画|五行 for every GBK character outside the GB2312 tables."""
+        lines = []
+        for c in self.extras:
+            lines.append("%s|%d|%d|%s" % (c, unihan.total_strokes(self.uh[c]), self.kangxi[c],
+                                          self.element[c]))
+        self.stats["GBK 补充表条目（GB2312 以外）"] = len(lines)
+        return "\n".join(lines) + "\n"
+
+    def surname_readings(self):
+        """Surname readings of the surname page table, the 百家姓 list and the common surnames."""
+        names = []
+        with open(os.path.join(ROOT, "data", "engine", "surname_pages.txt"), encoding="utf-8") as f:
+            for line in f:
+                parts = line.strip().split("|")
+                if len(parts) >= 3 and parts[1] and parts[1] not in names:
+                    names.append(parts[1])
+        for c in self.names["姓"] + self.names["常见姓"]:
+            if c not in names:
+                names.append(c)
+        got = pinyin_surnames(names)
+        lines, differ = [], 0
+        for n in names:
+            r = got.get(n)
+            if not r or len(r) != len(n):
+                fail("no surname reading for %s" % n)
+            lines.append("%s %s" % (n, " ".join(r)))
+            if len(n) == 1 and r[0] != self.first.get(n):
+                differ += 1
+        self.stats["姓氏读音条目"] = len(lines)
+        self.stats["单姓读音与字的常用读音不同"] = differ
         return "\n".join(lines) + "\n"
 
     def naming_config(self):
@@ -563,6 +719,10 @@ class Tables:
             ("simplified_strokes.txt", self.simplified_array()),
             ("pinyin_table.txt", "\n".join(self.pinyin_lines()) + "\n"),
             ("char_readings.txt", self.char_readings()),
+            ("gbk_chars.txt", self.gbk_table()),
+            ("pinyin_table_gbk.txt", "\n".join(self.pinyin_gbk_lines()) + "\n"),
+            ("surname_readings.txt", self.surname_readings()),
+            ("traditional_overrides.txt", self.overrides_text()),
             ("luck_table.txt", "|" + "".join("%d|%s|" % (i + 1, l) for i, l in enumerate(LUCK)) + "\n"),
             ("naming_config.txt", self.naming_config()),
         ])

@@ -4,9 +4,10 @@
   data/service/dictionary.txt   one line per character that has a page (the characters of
                                 data/engine/char_pages.txt, in that order):
       char|page|readings|radical|radical number|residual strokes|total strokes|level|traditional|simplified|definition
-    readings      every Mandarin reading with tone marks, comma-separated, most common first:
-                  kTGHZ2013 (the 2013 standard dictionary) first, then kXHC1983, kHanyuPinyin,
-                  kMandarin, each reading once
+    readings      every Mandarin reading with tone marks, comma-separated: the common reading
+                  first (the character's first reading in data/engine/char_readings.txt, made by
+                  tools/chardata), then kTGHZ2013 (the 2013 standard dictionary), kXHC1983,
+                  kHanyuPinyin, kMandarin, each reading once
     radical       the Kangxi radical as its unified ideograph (CJKRadicals.txt), from kRSKangXi
                   (kRSUnicode when the character has no Kangxi placement)
     total strokes kTotalStrokes (first value: the mainland count)
@@ -43,7 +44,19 @@ def load_radicals():
     return radicals
 
 
-def readings(fields):
+def first_readings():
+    """{char: numbered first reading} from the engine's table of first readings."""
+    out = {}
+    with open(os.path.join(ROOT, "data", "engine", "char_readings.txt"), encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 2:
+                for c in parts[1]:
+                    out.setdefault(c, parts[0])
+    return out
+
+
+def readings(fields, first=None):
     seen = []
     for key in ("kTGHZ2013", "kXHC1983", "kHanyuPinyin", "kMandarin"):
         value = fields.get(key, "")
@@ -51,6 +64,11 @@ def readings(fields):
             for reading in token.split(":")[-1].split(","):
                 if reading and reading not in seen:
                     seen.append(reading)
+    if first:
+        for i, reading in enumerate(seen):
+            if unihan.numbered(reading) == first:
+                seen.insert(0, seen.pop(i))
+                break
     return ",".join(seen)
 
 
@@ -66,6 +84,7 @@ def variants(fields, key, ch):
 def main():
     unihan_data = unihan.load_unihan()
     radicals = load_radicals()
+    firsts = first_readings()
     out = []
     with open(os.path.join(ROOT, "data", "engine", "char_pages.txt"), encoding="utf-8") as f:
         for line in f:
@@ -90,7 +109,7 @@ def main():
                 serial = int(fields["kTGH"].split()[0].split(":")[1])
                 level = 1 if serial <= 3500 else 2 if serial <= 6500 else 3
             definition = fields.get("kDefinition", "").replace("|", "/")
-            out.append("|".join([ch, page, readings(fields), radical, radical_no, residual, total,
+            out.append("|".join([ch, page, readings(fields, firsts.get(ch)), radical, radical_no, residual, total,
                                  str(level), variants(fields, "kTraditionalVariant", ch),
                                  variants(fields, "kSimplifiedVariant", ch), definition]))
     path = os.path.join(ROOT, "data", "service", "dictionary.txt")
