@@ -106,8 +106,11 @@ std::optional<NameCandidate> EvaluateCandidate(const QString &surname, const QSt
     NameCandidate c;
     c.name = surname + given;
     int simplified = 0, kangxi = 0;
+    c.elements.reserve(c.name.size());
     for (QStringView ch : splitCharacters(c.name)) {
-        const CharInfo info = LookupCharInfo(ch);
+        CharInfo info;
+        LookupCharInfo(ch, CharField::SimplifiedStrokes | CharField::KangxiStrokes | CharField::Element,
+                       info);
         simplified += info.simplifiedStrokes;
         kangxi += info.kangxiStrokes;
         c.elements += info.element;
@@ -117,6 +120,83 @@ std::optional<NameCandidate> EvaluateCandidate(const QString &surname, const QSt
     c.grids = grids.text();
     c.sancai = score.sanCai.text();
     c.score = ScoreText(score.total);
+    return c;
+}
+
+PairSearch::PairSearch(const QString &surname, const QStringList &pool, const StrokeArray &strokes,
+                       const HighScoreCriteria &criteria)
+    : surname_(surname), pool_(pool), strokes_(strokes), criteria_(criteria)
+{
+    surnameLength_ = int(std::clamp<qsizetype>(surname.size(), 1, 2));
+    for (int i = 0; i < surnameLength_ && i < surname.size(); ++i)
+        surnameStrokes_[i] = strokes(surname.at(i));
+    const CharFields fields = CharField::SimplifiedStrokes | CharField::KangxiStrokes | CharField::Element;
+    for (QStringView ch : splitCharacters(surname)) {
+        CharInfo info;
+        LookupCharInfo(ch, fields, info);
+        surnameSimplified_ += info.simplifiedStrokes;
+        surnameKangxi_ += info.kangxiStrokes;
+        surnameElements_ += info.element;
+    }
+    // What a listed row needs of each pool character, looked up once.
+    poolStrokes_.reserve(std::size_t(pool.size()));
+    poolSimplified_.reserve(std::size_t(pool.size()));
+    for (const QString &c : pool) {
+        CharInfo info;
+        LookupCharInfo(c, fields, info);
+        poolStrokes_.push_back(c.isEmpty() ? 0 : strokes(c.at(0)));
+        poolSimplified_.push_back(info.simplifiedStrokes);
+        poolElements_ += info.element.isEmpty() ? QStringLiteral("未") : info.element.left(1);
+    }
+}
+
+namespace {
+
+// The score texts of every total the score can have (half points from 0 to 100).
+const QString &scoreTextOf(double total)
+{
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> t;
+        for (int half = 0; half <= 200; ++half)
+            t.push_back(ScoreText(half * 0.5));
+        return t;
+    }();
+    static const QString none;
+    const long half = std::lround(total * 2);
+    return half >= 0 && half <= 200 && std::fabs(half * 0.5 - total) < 1e-9 ? texts[std::size_t(half)]
+                                                                             : none;
+}
+
+} // namespace
+
+std::optional<NameCandidate> PairSearch::evaluate(qsizetype first, qsizetype second) const
+{
+    const int given[2] = {poolStrokes_[std::size_t(first)], poolStrokes_[std::size_t(second)]};
+    const FiveGrids grids = GridsFromStrokes(surnameStrokes_, surnameLength_, given, 2);
+    const auto &numbers = criteria_.numbers;
+    auto allowed = [&](int n) { return n >= 1 && n <= 81 && numbers.test(std::size_t(n)); };
+    if (!allowed(grids.ren) || !allowed(grids.di) || !allowed(grids.zong) ||
+        !criteria_.triples.test(std::size_t(SanCaiOf(grids).index())))
+        return std::nullopt;
+    const NameScore score = ScoreGrids(grids);
+    if (score.total < criteria_.threshold - 0.0000001)
+        return std::nullopt;
+    const auto a = std::size_t(first), b = std::size_t(second);
+    NameCandidate c;
+    c.name.reserve(surname_.size() + 2);
+    c.name += surname_;
+    c.name += pool_.at(first);
+    c.name += pool_.at(second);
+    c.simplified = QString::number(surnameSimplified_ + poolSimplified_[a] + poolSimplified_[b]);
+    c.kangxi = QString::number(surnameKangxi_ + poolStrokes_[a] + poolStrokes_[b]);
+    c.elements.reserve(surnameElements_.size() + 2);
+    c.elements += surnameElements_;
+    c.elements += poolElements_.at(first);
+    c.elements += poolElements_.at(second);
+    c.grids = grids.text();
+    c.sancai = score.sanCai.text();
+    const QString &text = scoreTextOf(score.total);
+    c.score = text.isEmpty() ? ScoreText(score.total) : text;
     return c;
 }
 
@@ -404,12 +484,16 @@ void HighScoreWorker::evaluate(const QString &given)
 {
     if (done_ % 100 == 0)
         reportProgress();
-    if (auto row = EvaluateCandidate(setup_.surname, given, strokes_, criteria_)) {
-        row->number = QString::number(++count_);
-        addRow(row->cells());
-        if (!criteria_.allNames)
-            pendingStore_.append(*row);
-    }
+    if (auto row = EvaluateCandidate(setup_.surname, given, strokes_, criteria_))
+        listRow(*row);
+}
+
+void HighScoreWorker::listRow(NameCandidate row)
+{
+    row.number = QString::number(++count_);
+    addRow(row.cells());
+    if (!criteria_.allNames)
+        pendingStore_.append(row);
 }
 
 void HighScoreWorker::work()
@@ -469,6 +553,7 @@ void HighScoreWorker::work()
     } else {
         total_ = d * d;
         emit statusChanged(2, QStringLiteral("预处理中,稍等..."));
+        const PairSearch pairs(setup_.surname, pool, strokes_, criteria_);
         qint64 skipped = 0;
         for (qsizetype i = 0; i < d; ++i) {
             const QString &first = pool.at(i);
@@ -481,8 +566,10 @@ void HighScoreWorker::work()
             for (qsizetype j = 0; j < d; ++j) {
                 if (!checkpoint())
                     return; // the unfinished character is neither stored nor marked
-                ++done_;
-                evaluate(first + pool.at(j));
+                if (++done_ % 100 == 0)
+                    reportProgress();
+                if (auto row = pairs.evaluate(i, j))
+                    listRow(*row);
             }
             if (store.isOpen())
                 store.commitCharacter(first, pendingStore_);

@@ -66,6 +66,31 @@ std::optional<NameCandidate> EvaluateCandidate(const QString &surname, const QSt
                                                const StrokeArray &strokes,
                                                const HighScoreCriteria &criteria);
 
+// The pairs of a pool after a surname, evaluated as fast as the search needs: strokes as plain
+// numbers per pool index, the grids and the list tests on integers, and the full row (with the
+// dictionary's strokes and elements) only for a pair that passes them.
+class PairSearch {
+public:
+    PairSearch(const QString &surname, const QStringList &pool, const StrokeArray &strokes,
+               const HighScoreCriteria &criteria);
+    std::optional<NameCandidate> evaluate(qsizetype first, qsizetype second) const;
+    qsizetype size() const { return pool_.size(); }
+
+private:
+    QString surname_;
+    QStringList pool_;
+    std::vector<int> poolStrokes_;
+    std::vector<int> poolSimplified_;
+    QString poolElements_;
+    int surnameStrokes_[2] = {0, 0};
+    int surnameSimplified_ = 0;
+    int surnameKangxi_ = 0;
+    QString surnameElements_;
+    int surnameLength_ = 1;
+    const StrokeArray &strokes_;
+    HighScoreCriteria criteria_;
+};
+
 // The store file's name: surname, month, sex index, year, length index, day, ".dat" (the hour is
 // not part of it). Empty when the surname could not stand in a file name.
 QString HighScoreStoreFileName(const BabyInfo &info);
@@ -147,6 +172,7 @@ protected:
 
 private:
     void evaluate(const QString &given);
+    void listRow(NameCandidate row);
     void reportProgress(bool force = false);
 
     Setup setup_;

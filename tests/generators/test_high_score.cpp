@@ -102,6 +102,27 @@ private slots:
             QVERIFY2(r.value(7).toDouble() >= 90, qPrintable(r.join(' ')));
             QCOMPARE(r.value(1).size(), 3);
         }
+        // The search's fast path gives the very rows of the plain evaluation.
+        StrokeArray strokes;
+        strokes.add(u"张");
+        const QStringList pool = HighScorePool(1);
+        for (const QString &ch : pool)
+            strokes.add(ch);
+        const PairSearch pairs(QStringLiteral("张"), pool, strokes, c);
+        int same = 0;
+        for (qsizetype i = 0; i < 40; ++i) {
+            for (qsizetype j = 0; j < pool.size(); ++j) {
+                const auto fast = pairs.evaluate(i, j);
+                const auto plain = EvaluateCandidate(QStringLiteral("张"), pool[i] + pool[j], strokes, c);
+                QCOMPARE(fast.has_value(), plain.has_value());
+                if (fast) {
+                    QCOMPARE(fast->cells(), plain->cells());
+                    ++same;
+                }
+            }
+        }
+        QVERIFY(same > 100);
+
         // Numbered in the order found, no name twice.
         QCOMPARE(run.rows.first().first(), QStringLiteral("1"));
         const QStringList n = names(run.rows);
