@@ -229,7 +229,9 @@ void HighScoreWindow::showGenerationalHint()
 {
     const bool set = ReadSetting(QStringLiteral("辈份字位置"), QStringLiteral("0")) != QLatin1String("0");
     updateGenerationalLabel();
-    const QPoint at = generationalLabel_->mapToGlobal(QPoint(generationalLabel_->width() / 2, -5));
+    // Below the label, which sits at the window's top edge, so that the balloon leaves it visible.
+    const QPoint at = generationalLabel_->mapToGlobal(
+        QPoint(generationalLabel_->width() / 2, generationalLabel_->height() + 5));
     balloon_->showAt(at, set ? QStringLiteral("点击此按钮可以<b>取消</b>辈份字")
                              : QStringLiteral("点击此按钮可以<b>设置辈份字</b>"));
 }
