@@ -7,7 +7,9 @@
 #include "app/generate/classic_naming.h"
 #include "app/generate/result_list_view.h"
 #include "app/generate/text_filter_dialog.h"
+#include "app/generators/generational_dialog.h"
 #include "app/generators/high_score_window.h"
+#include "generators/high_score.h"
 #include "generate/list_filter.h"
 #include "app/main_window.h"
 #include "app/report_window.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -361,6 +364,25 @@ private slots:
         QVERIFY(f.messages.last().text.startsWith(QStringLiteral("在『高分模式』运行过程中,您修改了宝宝信息设置!")));
         QCOMPARE(generate->text(), QStringLiteral("生成"));
         QCOMPARE(hs->model()->rowCount(), 0);
+
+        // The generational dialog: defaults, then position 3 with no character, which the
+        // search treats as none.
+        emit hs->findChild<ClickLabel *>(QStringLiteral("透明标签68"))->clicked();
+        GenerationalDialog *g = hs->generationalDialog();
+        QVERIFY(g);
+        QVERIFY(g->findChild<QRadioButton *>(QStringLiteral("单选框1"))->isChecked());
+        QCOMPARE(g->findChild<QLineEdit *>(QStringLiteral("限定编辑框2"))->text(), QStringLiteral("玉"));
+        QCOMPARE(g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->text(), QStringLiteral("松"));
+        QVERIFY(!g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->isEnabled());
+        emit g->findChild<ClickLabel *>(QStringLiteral("透明标签3"))->clicked(); // selects position 3
+        QVERIFY(g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->isEnabled());
+        g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->clear();
+        g->findChild<QPushButton *>(QStringLiteral("按钮1"))->click();
+        QCOMPARE(ReadSetting(QStringLiteral("辈份字位置")), QStringLiteral("3"));
+        QCOMPARE(ReadSetting(QStringLiteral("辈份限定字3"), QStringLiteral("?")), QString());
+        QCOMPARE(ReadSetting(QStringLiteral("辈份限定字2")), QStringLiteral("玉"));
+        QVERIFY(hs->findChild<ClickLabel *>(QStringLiteral("透明标签68"))->styleSheet().contains(QStringLiteral("#ff8000")));
+        QVERIFY(!Generational::fromSettings().active());
 
         hs->close();
         QTRY_VERIFY(!w->highScoreWindow());
