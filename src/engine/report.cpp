@@ -12,9 +12,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTemporaryFile>
 
-#include <cstdio>
 
 namespace jm {
 
@@ -160,31 +158,12 @@ QString &preparedShare()
     return s;
 }
 
-// Writes the GBK text to a temporary file of its own beside the target and renames it over the
-// target, so a reader never sees half a page and two writers never share a temporary file. No flush
-// to disk: the pages are rebuilt at every opening.
+// Writes the GBK text through a temporary file of its own and one rename over the target, so a
+// reader sees the old page or the new one, never a gap, and two writers never share a temporary
+// file. Not flushed to disk: the pages are rebuilt at every opening.
 bool writeWorkFile(const QString &name, const QString &text)
 {
-    const QString path = WorkDir() + name;
-    const QByteArray bytes = toGbk(text);
-    QTemporaryFile f(path + QStringLiteral(".XXXXXX"));
-    f.setAutoRemove(false);
-    if (!f.open())
-        return false;
-    const QString part = f.fileName();
-    const bool written = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    if (!written || f.error() != QFileDevice::NoError) {
-        QFile::remove(part);
-        return false;
-    }
-    // The old file is removed first: ext4 flushes a file that is renamed over an existing one.
-    QFile::remove(path);
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    return writeFileAtomically(WorkDir() + name, toGbk(text), Durability::Cached);
 }
 
 QString lineTable(const QString &resource)

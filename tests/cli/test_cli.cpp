@@ -1,7 +1,12 @@
 // Runs jiaming-cli as a user would and checks its output and exit codes.
 #include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 class TestCli : public QObject {
     Q_OBJECT
@@ -12,16 +17,34 @@ class TestCli : public QObject {
         QString out;
         QString err;
     };
-    Run cli(const QStringList &args)
+    QProcessEnvironment env(const QList<std::pair<QString, QString>> &extra = {}) const
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("NORVEX_HOME"), home_.path());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(JM_CLI_PATH), args);
-        p.waitForFinished(30000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("NORVEX_HOME"), home_.path());
+        for (const auto &[name, value] : extra)
+            e.insert(name, value);
+        return e;
+    }
+    Run cli(const QStringList &args, const QProcessEnvironment &environment = {})
+    {
+        return runAll({args}, environment).first();
+    }
+    // Starts every command at once and waits for all of them.
+    QList<Run> runAll(const QList<QStringList> &commands, const QProcessEnvironment &environment = {})
+    {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (const QStringList &args : commands) {
+            running.push_back(std::make_unique<QProcess>());
+            running.back()->setProcessEnvironment(environment.isEmpty() ? env() : environment);
+            running.back()->start(QStringLiteral(JM_CLI_PATH), args);
+        }
+        QList<Run> runs;
+        for (const auto &p : running) {
+            p->waitForFinished(30000);
+            runs.append({p->exitCode(), QString::fromUtf8(p->readAllStandardOutput()),
+                         QString::fromUtf8(p->readAllStandardError())});
+        }
+        return runs;
     }
 
 private slots:
@@ -52,6 +75,57 @@ private slots:
         QCOMPARE(cli({"settings", "get", "编辑框1.内容"}).out, QStringLiteral("欧阳\n"));
         const Run j = cli({"settings", "get", "编辑框1.内容", "--json"});
         QCOMPARE(QJsonDocument::fromJson(j.out.toUtf8()).object().value("value").toString(), QStringLiteral("欧阳"));
+    }
+
+    // Programs that write the settings at the same time: each one's key is kept.
+    void parallelWritersKeepEveryKey()
+    {
+        for (int round = 0; round < 10; ++round) {
+            QList<QStringList> writers;
+            for (int w = 0; w < 8; ++w)
+                writers.append({"settings", "set", QStringLiteral("w%1_%2").arg(w).arg(round), QString::number(round)});
+            for (const Run &r : runAll(writers))
+                QCOMPARE(r.code, 0);
+        }
+        QFile f(home_.path() + QStringLiteral("/Norvexsoft.p"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray file = f.readAll();
+        for (int round = 0; round < 10; ++round)
+            for (int w = 0; w < 8; ++w)
+                QVERIFY(file.contains(QStringLiteral("\nw%1_%2=%2\n").arg(w).arg(round).toUtf8()));
+    }
+
+    void failedSettingsWriteExitsNonZero()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir().mkdir(other.filePath(QStringLiteral("Norvexsoft.p"))));
+        const Run r = cli({"settings", "set", "k", "v"}, env({{"NORVEX_HOME", other.path()}}));
+        QCOMPARE(r.code, 1);
+        QVERIFY(!r.err.isEmpty());
+    }
+
+    // The fallback data folder is the user's own; a link planted under the name of a file the
+    // program writes there is replaced, and what it points to stays as it was.
+    void plantedLinkInFallbackFolder()
+    {
+        QTemporaryDir tmp;
+        const QString fallback = tmp.path() + QStringLiteral("/3d-%1").arg(::getuid());
+        QVERIFY(QDir().mkdir(fallback));
+        const QString victim = tmp.filePath(QStringLiteral("victim"));
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("precious");
+        v.close();
+        QVERIFY(QFile::link(victim, fallback + QStringLiteral("/生辰八字.htm")));
+        const Run r = cli({"chart", "2008", "9", "10", "15"},
+                          env({{"NORVEX_HOME", "/proc/version/no-folder"},
+                               {"TMPDIR", tmp.path()},
+                               {"XDG_CONFIG_HOME", tmp.filePath(QStringLiteral("config"))}}));
+        QCOMPARE(r.code, 0);
+        QVERIFY(v.open(QIODevice::ReadOnly));
+        QCOMPARE(v.readAll(), QByteArray("precious"));
+        QVERIFY(!QFileInfo(fallback + QStringLiteral("/生辰八字.htm")).isSymLink());
+        QVERIFY(QFileInfo(fallback + QStringLiteral("/生辰八字.htm")).size() > 100);
     }
 
     void scoreAndReport()
