@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QUrl>
 
 
 namespace jm {
@@ -222,6 +223,20 @@ QString CleanReportName(const QString &name)
     return out;
 }
 
+QString ShareServiceAddress()
+{
+    // The outside sharing service: configuration, with the public service as the default. Only a
+    // web address is taken; anything else (a "javascript:" or "file:" address) gives the default.
+    static const QString fallback = QStringLiteral("https://service.weibo.com/share/share.php");
+    const QString stored = ReadSetting(QStringLiteral("ShareServiceBase")).trimmed();
+    const QUrl url(stored, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return fallback;
+    return stored;
+}
+
 QString ProgramWebAddress()
 {
     return SymbolItem(12);
@@ -346,9 +361,7 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
     put(u"总格", QString::number(grids.zong));
     put(u"三才", score.sanCai.text());
     put(u"网址", ProgramWebAddress());
-    // The outside sharing service: configuration, with the public service as the default.
-    put(u"分享服务", ReadSetting(QStringLiteral("ShareServiceBase"),
-                                 QStringLiteral("https://service.weibo.com/share/share.php")));
+    put(u"分享服务", ShareServiceAddress());
     pages.share = fill(shareTemplate(), share);
     return pages;
 }
@@ -368,6 +381,20 @@ QString BuildNameReport(const QString &surname, const QString &given, const Char
     QMutexLocker lock(&shareMutex());
     preparedShare() = pages.share;
     return pages.html;
+}
+
+QString WriteReportFiles(const ReportPages &pages)
+{
+    const std::pair<const char16_t *, const QString *> files[] = {
+        {kReportPageFile, &pages.html},
+        {kReportPrintFile, &pages.print},
+        {kReportTextFile, &pages.text},
+        {kReportShareFile, &pages.share}};
+    for (const auto &[name, text] : files) {
+        if (!writeWorkFile(QString::fromUtf16(name), *text))
+            return QString::fromUtf16(name);
+    }
+    return {};
 }
 
 bool WriteReportPage(const QString &html)

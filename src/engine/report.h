@@ -28,6 +28,10 @@ inline constexpr char16_t kReportShareFile[] = u"WeiBoShare.htm";
 // ?!.()[]{};:,<>|\/-+= removed, then cut to its first four GBK bytes (two Chinese characters).
 QString CleanReportName(const QString &name);
 
+// The address of the outside sharing service: the setting "ShareServiceBase" when it holds an http or
+// https address, else the public service.
+QString ShareServiceAddress();
+
 // The program's web address (item 12 of the symbol list), as the report's source notes give it.
 QString ProgramWebAddress();
 
@@ -54,6 +58,10 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
 QString BuildNameReport(const QString &surname, const QString &given, bool *written = nullptr);
 QString BuildNameReport(const QString &surname, const QString &given, const CharFacts &facts,
                         bool *written = nullptr);
+
+// Writes the four files of a composed report (GBK) into WorkDir; returns the name of the first
+// that could not be written, or the empty text.
+QString WriteReportFiles(const ReportPages &pages);
 
 // Writes html (GBK) to WorkDir + "NamePf.htm"; an empty html writes an empty page.
 bool WriteReportPage(const QString &html);

@@ -128,6 +128,23 @@ private slots:
         QVERIFY(QFileInfo(fallback + QStringLiteral("/生辰八字.htm")).size() > 100);
     }
 
+    // Reports built at the same time: each run prints the name it was asked for.
+    void parallelReportsPrintTheirOwnName()
+    {
+        const QStringList givens = {"江海", "明", "嘉利", "子涵", "思远", "若水", "一鸣", "清扬", "安然", "春生"};
+        QList<QStringList> commands;
+        for (const QString &g : givens)
+            commands.append({"report", "李", g, "--text"});
+        for (int round = 0; round < 3; ++round) {
+            const QList<Run> runs = runAll(commands);
+            for (qsizetype i = 0; i < givens.size(); ++i) {
+                QCOMPARE(runs.at(i).code, 0);
+                QVERIFY2(runs.at(i).out.startsWith(QStringLiteral("『李") + givens.at(i) + QStringLiteral("』")),
+                         qPrintable(runs.at(i).out.left(20)));
+            }
+        }
+    }
+
     void scoreAndReport()
     {
         const Run score = cli({"score", "刘 ", " 江 海", "--json"}); // spaces are not characters
@@ -170,6 +187,12 @@ private slots:
         QTest::newRow("score without given name") << QStringList{"score", "刘"} << 2;
         QTest::newRow("score of letters") << QStringList{"score", "ab", "江海"} << 2;
         QTest::newRow("report with an unknown option") << QStringList{"report", "刘", "江海", "--pdf"} << 2;
+        QTest::newRow("report of an emoji") << QStringList{"report", "刘", "江😀"} << 2;
+        QTest::newRow("report of a replacement character") << QStringList{"report", "刘", "江\uFFFD"} << 2;
+        QTest::newRow("report of a control character") << QStringList{"report", "刘", "江\x1b"} << 2;
+        QTest::newRow("hour -0") << QStringList{"chart", "2008", "9", "10", "-0"} << 2;
+        QTest::newRow("hour of many digits") << QStringList{"chart", "2008", "9", "10", "000015"} << 2;
+        QTest::newRow("escape sequence in a message") << QStringList{"score", "\x1b]0;x\x07\x1b[2J", "明"} << 2;
     }
     void badUsage()
     {
@@ -179,6 +202,25 @@ private slots:
         QCOMPARE(r.code, code);
         QVERIFY(!r.err.trimmed().isEmpty() || !r.out.isEmpty());
         QVERIFY(r.err.trimmed().count(QLatin1Char('\n')) == 0);
+        // Nothing the terminal would take as a command reaches it.
+        for (QChar c : r.err)
+            QVERIFY2(c == QLatin1Char('\n') || (c.unicode() >= 0x20 && (c.unicode() < 0x7F || c.unicode() > 0x9F)),
+                     qPrintable(QString::number(c.unicode(), 16)));
+    }
+
+    void batchYearOutOfRange()
+    {
+        QProcess p;
+        p.setProcessEnvironment(env());
+        p.start(QStringLiteral(JM_CLI_PATH), {"chart", "--batch"});
+        p.write("1234567 2 3 4\n2008 9 10 15\n2008 9 10 -0\n2008 9 10 123\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30000));
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("年份超出历法范围（1900—2100年）"));
+        QCOMPARE(lines.value(1), QStringLiteral("戊子 辛酉 癸丑 庚申 鼠"));
+        QCOMPARE(lines.value(2), QStringLiteral("所选时间不存在"));
+        QCOMPARE(lines.value(3), QStringLiteral("所选时间不存在"));
     }
 
     void help()

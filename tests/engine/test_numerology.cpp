@@ -1,6 +1,7 @@
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "core/resources.h"
+#include "core/settings.h"
 #include "engine/builtin_tables.h"
 #include "engine/dictionary.h"
 #include "engine/numerology.h"
@@ -641,6 +642,32 @@ private slots:
         QVERIFY(
             BuildNameReport(QStringLiteral("刘"), QStringLiteral(" 1 "), fixedFacts()).isEmpty());
         QCOMPARE(readFile(text), textBefore);
+    }
+
+    // The share page's service address comes from the settings, but only as a web address.
+    void shareServiceAddress_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("https") << "https://share.example.org/s.php" << true;
+        QTest::newRow("http") << "http://127.0.0.1:8080/share" << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("JavaScript in capitals") << "JAVASCRIPT://%0aalert(1)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("no host") << "https:///x" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void shareServiceAddress()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, taken);
+        QVERIFY(WriteSetting(QStringLiteral("ShareServiceBase"), stored));
+        const QString used = ShareServiceAddress();
+        QCOMPARE(used == stored, taken);
+        QVERIFY(used.startsWith(QLatin1String("http")));
+        const ReportPages p = ComposeNameReport(QStringLiteral("刘"), QStringLiteral("江海"), fixedFacts());
+        QVERIFY(p.share.contains(QStringLiteral("data-service=\"") + used.toHtmlEscaped() + QLatin1Char('"')));
+        QVERIFY(WriteSetting(QStringLiteral("ShareServiceBase"), QString()));
     }
 
     // ---- page tables ----
