@@ -618,6 +618,26 @@ private slots:
         }
     }
 
+    // A birth combo changed as the user changes it (its signals on): the baby information is
+    // saved at once and the chart follows.
+    void birthComboSavesAndRecomputes()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("组合框_年"), QStringLiteral("38")},
+                         {QStringLiteral("组合框_月"), QStringLiteral("8")},
+                         {QStringLiteral("组合框_日"), QStringLiteral("9")},
+                         {QStringLiteral("组合框_时"), QStringLiteral("15")}});
+        f.start();
+        auto *chart = f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"));
+        QVERIFY(chart->toPlainText().startsWith(QStringLiteral("公历：2008年9月10日15时(星期三)")));
+        f.control<QComboBox>(QStringLiteral("组合框_日"))->setCurrentIndex(10);
+        QCOMPARE(ReadSetting(QStringLiteral("组合框_日")), QStringLiteral("10"));
+        QVERIFY(chart->toPlainText().startsWith(QStringLiteral("公历：2008年9月11日15时(星期四)")));
+        f.control<QComboBox>(QStringLiteral("组合框_时"))->setCurrentIndex(24);
+        QCOMPARE(ReadSetting(QStringLiteral("组合框_时")), QStringLiteral("24"));
+        QCOMPARE(chart->toPlainText(), QStringLiteral("所选时间不存在"));
+    }
+
     void settingsSavedAtExit()
     {
         GuiFixture f;
