@@ -627,14 +627,14 @@ private slots:
         QVERIFY(p.text.contains(QStringLiteral("性格：性情多好静，富于理智。")));
     }
 
-    // Characters without Kangxi strokes leave a grid of 0: the report says it cannot be read.
+    // A character without Kangxi strokes would leave a grid of 0: no report is computed for it,
+    // and the caller learns which character it was.
     void reportOfAGridOfZero()
     {
-        const ReportPages p = ComposeNameReport(QStringLiteral("😀"), QStringLiteral("😀"));
-        QCOMPARE(p.score.grids.ren, 0);
-        QVERIFY(p.html.contains(QStringLiteral("（无从推算）姓名中有查不到康熙笔画的字，此格无法推算。")));
-        QVERIFY(p.text.contains(QStringLiteral("（无从推算）")));
-        QVERIFY(!p.html.contains(QLatin1String("{/")));
+        const ReportPages p = ComposeNameReport(QStringLiteral("😀"), QStringLiteral("明"));
+        QVERIFY(p.isEmpty());
+        QCOMPARE(p.unknownCharacter, QStringLiteral("😀"));
+        QVERIFY(!UnknownStrokeMessage(p.unknownCharacter).isEmpty());
     }
 
     void reportOfGridsAbove81()
