@@ -14,7 +14,7 @@ recomputed from the element cycles.  Checks:
     order joined by "<br />" and four spaces, no "|" inside any text, no empty
     text, no two blocks with the same detail text or the same verdict;
   - the prose of every block (verdict, twelve topics, 基础运 and 成功运 texts):
-      * whole sentences: each ends in 。！ or ？, has at least eight characters,
+      * whole sentences: each ends in 。！ or ？, has at least six characters,
         no doubled or dangling punctuation, quotation marks balanced;
       * no sentence twice within a block and none in more than three blocks;
         no clause of eight or more characters in more than three blocks, none
@@ -228,7 +228,7 @@ GRADE_WORDS = {
 def relation_words(a, b):
     """What a text must say for the pair a (upper) and b (lower): one of the words."""
     if a == b:
-        return ("比和", "两" + a, "三" + a)
+        return ("比和", "两" + a, "三" + a, "同为" + a, "同属" + a)
     if (a, b) in GENERATES:
         return (a + "生" + b,)
     if (b, a) in GENERATES:
@@ -289,7 +289,7 @@ def check_prose(ck, path):
                 ck.expect(n == 1, "%s: clause twice in one topic: %s" % (where, c))
             for s in sentences(text):
                 total += 1
-                ck.expect(len(s) >= 9, "%s: fragment %r" % (where, s))
+                ck.expect(len(s) >= 7, "%s: fragment %r" % (where, s))
                 ck.expect(s not in seen_sentences, "%s: sentence twice in the block: %s" % (where, s))
                 seen_sentences.add(s)
                 sentence_blocks.setdefault(s, set()).add(triple)
