@@ -19,6 +19,8 @@ recomputed from the element cycles.  Checks:
       * no sentence twice within a block and none in more than three blocks;
         no clause of eight or more characters in more than three blocks, none
         twice in one topic (four or more characters) or one block;
+      * no text is a near copy of the same field in another block (a
+        character-level similarity ratio above 0.8);
       * every "X生Y" / "X克Y" it states is true of the element cycles, the
         总论 states both the 天格–人格 and the 人格–地格 relation, the 基础运
         text the 人格–地格 one, the 成功运 text the 天格–人格 one, and the 总论
@@ -33,6 +35,7 @@ Usage: python3 tools/check_sancai.py [DIR]   (default: data/engine)
 Exit status 0 when every check passes.
 """
 
+import difflib
 import os
 import re
 import sys
@@ -215,6 +218,7 @@ def check_text(ck, path, luck, order):
 
 
 SENTENCE_END = "。！？"
+NEAR = 0.8
 CLAUSE_SPLIT = re.compile(r"[，。；：！？、]")
 GRID_WORDS = re.compile(r"(天格|人格|地格)之?|[天人地](?=[木火土金水])")
 STATEMENT = re.compile(r"([木火土金水])[上下反回冲]?([生克])([木火土金水])")
@@ -325,7 +329,17 @@ def check_prose(ck, path):
         ck.expect(len(where) <= 3, "sentence in %d blocks (%s…): %s" % (len(where), ",".join(sorted(where)[:4]), s))
     for c, where in clause_blocks.items():
         ck.expect(len(where) <= 3, "clause in %d blocks (%s…): %s" % (len(where), ",".join(sorted(where)[:4]), c))
+    near = 0
+    for field in ["三才", "基础运", "成功运"] + TOPICS:
+        items = [(t, texts[field]) for t, texts in blocks.items() if field in texts]
+        for i, (a, x) in enumerate(items):
+            for b2, y in items[i + 1:]:
+                m = difflib.SequenceMatcher(None, x, y, autojunk=False)
+                if m.real_quick_ratio() > NEAR and m.quick_ratio() > NEAR and m.ratio() > NEAR:
+                    near += 1
+                    ck.fail("%s and %s: %s nearly the same (%.2f): %s" % (a, b2, field, m.ratio(), x[:30]))
     return {
+        "near": near,
         "blocks": len(blocks),
         "sentences": total,
         "distinct": len(sentence_blocks),
@@ -361,6 +375,7 @@ def main():
         print("  prose: %d blocks, %d characters, %d sentences, %d distinct, %d of them in more than one block"
               % (f["blocks"], f["chars"], f["sentences"], f["distinct"], f["shared"]))
         print("  most repeated sentence: %d blocks: %s" % f["most"])
+        print("  near copies of a field between blocks (similarity above %.1f): %d" % (NEAR, f["near"]))
     if ck.errors:
         shown = [e for e in ck.errors if not ONLY or any(t in e for t in ONLY)]
         for e in shown[:LIMIT]:
