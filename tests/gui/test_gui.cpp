@@ -362,9 +362,12 @@ private slots:
                  QStringLiteral("刘的姓氏起源"));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(),
                  QStringLiteral("未知"));
-        // Hour "未知": no chart.
-        QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))->toPlainText(),
-                 QStringLiteral("所选时间不存在"));
+        // Hour "未知": the chart of the three known pillars, and it says so.
+        const QString chart = f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))->toPlainText();
+        QVERIFY2(chart.startsWith(QStringLiteral("时辰未知，按年、月、日三柱排盘")), qPrintable(chart));
+        QVERIFY2(chart.contains(QStringLiteral("八字：戊子 辛酉 癸丑\n")), qPrintable(chart));
+        QVERIFY(chart.contains(QStringLiteral("五行：土水 金金 水土 (五行缺木火)")));
+        QVERIFY(!chart.contains(QStringLiteral("所选时间不存在")));
         QCOMPARE(f.control<QLabel>(QStringLiteral("透明标签53"))->text(),
                  QStringLiteral("2008年9月10日未知时"));
         QVERIFY(!f.control<QTimer>(QStringLiteral("提示设置时钟"))->isActive());
