@@ -120,6 +120,7 @@ int runDesktop(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("jiaming"));
     QApplication::setApplicationDisplayName(mainCaption());
     QApplication::setStyle(QStringLiteral("Fusion"));
+    installToolkitTranslations();
     QFont font(QString::fromUtf16(kUiFontFamily));
     font.setPixelSize(13);
     QApplication::setFont(font);

@@ -1,6 +1,7 @@
 // The desktop program driven through its real windows, offscreen, on a temporary data folder.
 
 #include "app/addresses.h"
+#include "app/app_info.h"
 #include "app/browser_widget.h"
 #include "app/busy_button.h"
 #include "app/generate/attribute_viewer_window.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QListView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -134,6 +136,29 @@ class TestGui : public QObject {
     std::unique_ptr<GuiFixture> navFixture_;
 
 private slots:
+    // The message boxes the program shows have Chinese standard buttons: the sound switch's box,
+    // shown for real, and a confirmation's two buttons.
+    void standardButtonsSpeakChinese()
+    {
+        QVERIFY2(installToolkitTranslations(),
+                 "the toolkit's Chinese translations are missing (qt6-translations-l10n)");
+        setPromptHooks({});
+        QString seen;
+        QTimer::singleShot(50, [&seen] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = box->button(QMessageBox::Ok)->text();
+                box->accept();
+            }
+        });
+        showMessage(nullptr, QMessageBox::Question, QStringLiteral("提示"),
+                    QStringLiteral("按钮声音 = 关 "));
+        QCOMPARE(seen, QStringLiteral("确定"));
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("询问"), QStringLiteral("删除吗？"),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(ask.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(ask.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    }
+
     void busyButtonConvention()
     {
         ContentService service;
