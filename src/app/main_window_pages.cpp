@@ -335,7 +335,22 @@ QWidget *MainWindow::buildScorePage()
                       hintLabel(tr("（性格、运势类分析会用到）"))}));
     analysisBrowser_ = named(new BrowserWidget, QStringLiteral("超文本浏览框1"));
     v->addWidget(analysisBrowser_, 1);
+    // While the browser is hidden (an analysis without a saved result) a note takes its place and
+    // the rows above stay at the top.
+    auto *waiting = named(hintLabel(QString()), QStringLiteral("分析说明"));
+    waiting->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    waiting->setContentsMargins(0, 12, 0, 0);
+    waiting->hide();
+    v->addWidget(waiting);
+    v->addStretch(0);
 
+    connect(this, &MainWindow::analysisShown, waiting, [waiting](const QString &caption,
+                                                                 bool visible) {
+        waiting->setText(tr("“%1”的结果会显示在这里。这项分析要向在线服务查询，将在后续版本中"
+                            "提供；眼下可以先用“名字评分”看看名字的五格数理。")
+                             .arg(caption));
+        waiting->setVisible(!visible);
+    });
     connect(analysisButton_, &QPushButton::clicked, this, &MainWindow::runAnalysisButton);
     return pageWidget(v);
 }
