@@ -1,6 +1,7 @@
 // The desktop program driven through its real windows, offscreen, on a temporary data folder.
 
 #include "app/addresses.h"
+#include "app/app_info.h"
 #include "app/browser_widget.h"
 #include "app/busy_button.h"
 #include "app/generate/attribute_viewer_window.h"
@@ -33,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QListView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -140,6 +142,29 @@ class TestGui : public QObject {
     std::unique_ptr<GuiFixture> navFixture_;
 
 private slots:
+    // The message boxes the program shows have Chinese standard buttons: the sound switch's box,
+    // shown for real, and a confirmation's two buttons.
+    void standardButtonsSpeakChinese()
+    {
+        QVERIFY2(installToolkitTranslations(),
+                 "the toolkit's Chinese translations are missing (qt6-translations-l10n)");
+        setPromptHooks({});
+        QString seen;
+        QTimer::singleShot(50, [&seen] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = box->button(QMessageBox::Ok)->text();
+                box->accept();
+            }
+        });
+        showMessage(nullptr, QMessageBox::Question, QStringLiteral("提示"),
+                    QStringLiteral("按钮声音 = 关 "));
+        QCOMPARE(seen, QStringLiteral("确定"));
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("询问"), QStringLiteral("删除吗？"),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(ask.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(ask.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    }
+
     void busyButtonConvention()
     {
         ContentService service;
@@ -452,9 +477,12 @@ private slots:
                  QStringLiteral("刘的姓氏起源"));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(),
                  QStringLiteral("未知"));
-        // Hour "未知": no chart.
-        QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))->toPlainText(),
-                 QStringLiteral("所选时间不存在"));
+        // Hour "未知": the chart of the three known pillars, and it says so.
+        const QString chart = f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))->toPlainText();
+        QVERIFY2(chart.startsWith(QStringLiteral("时辰未知，按年、月、日三柱排盘")), qPrintable(chart));
+        QVERIFY2(chart.contains(QStringLiteral("八字：戊子 辛酉 癸丑\n")), qPrintable(chart));
+        QVERIFY(chart.contains(QStringLiteral("五行：土水 金金 水土 (五行缺木火)")));
+        QVERIFY(!chart.contains(QStringLiteral("所选时间不存在")));
         QCOMPARE(f.control<QLabel>(QStringLiteral("透明标签53"))->text(),
                  QStringLiteral("2008年9月10日未知时"));
         QVERIFY(!f.control<QTimer>(QStringLiteral("提示设置时钟"))->isActive());
