@@ -663,7 +663,8 @@ private slots:
         QVERIFY(chart->toPlainText().startsWith(QStringLiteral("公历：2008年9月11日15时(星期四)")));
         f.control<QComboBox>(QStringLiteral("组合框_时"))->setCurrentIndex(24);
         QCOMPARE(ReadSetting(QStringLiteral("组合框_时")), QStringLiteral("24"));
-        QCOMPARE(chart->toPlainText(), QStringLiteral("所选时间不存在"));
+        // An unknown hour: the three known pillars.
+        QVERIFY(chart->toPlainText().startsWith(QStringLiteral("时辰未知，按年、月、日三柱排盘")));
     }
 
     void settingsSavedAtExit()
