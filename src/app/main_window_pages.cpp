@@ -6,6 +6,8 @@
 #include "app/analysis.h"
 #include "app/browser_widget.h"
 #include "app/generate/classic_naming.h"
+#include "app/generators/nickname_window.h"
+#include "app/generators/screening_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
 
@@ -159,7 +161,7 @@ QWidget *MainWindow::buildCoverPage()
     caption->setStyleSheet(QStringLiteral("font-size:15px; color:#5a5242;"));
     auto *start = button(QStringLiteral("立即使用"), tr("立即使用"), true);
     start->setMinimumWidth(150);
-    markForLaterRelease(start);
+    connect(start, &QPushButton::clicked, this, [this] { openScreeningWindow(this); });
     v->addWidget(picture);
     v->addWidget(caption);
     auto *h = new QHBoxLayout;
@@ -452,8 +454,7 @@ QWidget *MainWindow::buildNicknamePage()
     nicknameEdit_->setFixedWidth(130);
     auto *test = button(QStringLiteral("按钮10"), tr("测算"), true);
     auto *generate = button(QStringLiteral("按钮22"), tr("起小名"));
-    markForLaterRelease(test);
-    markForLaterRelease(generate);
+    new NicknameTestPage(this, nicknameEdit_, test, generate);
     auto *label = named(new QLabel(tr("输入小名")), QStringLiteral("输入小名"));
     label->setBuddy(nicknameEdit_);
     v->addLayout(row({label, nicknameEdit_, test, generate}));
