@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <functional>
+#include <vector>
 
 namespace jm {
 
@@ -108,41 +109,71 @@ void runCombination(const QString &surname, const QStringList &characters, int g
     }
     const int surnameLength = int(surnameFacts.size());
 
-    auto make = [&](const Facts *given, int count) {
+    // The grids, the triple and the score depend on the given name's strokes alone: work them out
+    // once for every stroke pair (a run of 100 characters has a few hundred distinct pairs).
+    struct Scored {
+        bool done = false;
+        QString grids;
+        QString sancai;
+        QString score;
+    };
+    constexpr int kStrokeRange = 128;
+    std::vector<Scored> scored(size_t(kStrokeRange) * (kStrokeRange + 1));
+    auto scoredFor = [&](const int *strokes, int count) -> const Scored & {
+        const bool inRange = strokes[0] >= 0 && strokes[0] < kStrokeRange && strokes[1] >= 0 &&
+                             strokes[1] < kStrokeRange;
+        static thread_local Scored spare;
+        Scored &slot = inRange ? scored[size_t(strokes[0]) * kStrokeRange +
+                                        size_t(count == 1 ? kStrokeRange : strokes[1])]
+                               : spare;
+        if (!slot.done || !inRange) {
+            const NameScore score =
+                ScoreGrids(GridsFromStrokes(surnameStrokes, surnameLength, strokes, count));
+            slot.grids = score.grids.text();
+            slot.sancai = score.sanCai.text();
+            slot.score = ScoreText(score.total);
+            slot.done = true;
+        }
+        return slot;
+    };
+
+    auto make = [&](const Facts *first, const Facts *second) {
+        const Facts *given[2] = {first, second};
+        const int count = second ? 2 : 1;
         NameCandidate c;
+        c.name.reserve(surname.size() + count);
         c.name = surname;
+        c.elements.reserve(surnameElements.size() + count);
+        c.elements = surnameElements;
         int simplified = surnameSimplified;
         int kangxi = surnameKangxi;
-        c.elements = surnameElements;
         int strokes[2] = {0, 0};
         for (int k = 0; k < count; ++k) {
-            c.name += given[k].ch;
-            simplified += given[k].simplified;
-            kangxi += given[k].kangxi;
-            c.elements += given[k].element;
-            strokes[k] = given[k].kangxi;
+            c.name += given[k]->ch;
+            simplified += given[k]->simplified;
+            kangxi += given[k]->kangxi;
+            c.elements += given[k]->element;
+            strokes[k] = given[k]->kangxi;
         }
         c.simplified = QString::number(simplified);
         c.kangxi = QString::number(kangxi);
-        const NameScore score =
-            ScoreGrids(GridsFromStrokes(surnameStrokes, surnameLength, strokes, count));
-        c.grids = score.grids.text();
-        c.sancai = score.sanCai.text();
-        c.score = ScoreText(score.total);
+        const Scored &s = scoredFor(strokes, count);
+        c.grids = s.grids;
+        c.sancai = s.sancai;
+        c.score = s.score;
         return c;
     };
 
     const qsizetype n = chars.size();
     if (givenLength == 1) {
         for (qsizetype i = 0; i < n; ++i)
-            if (!emitName(make(&chars[i], 1)))
+            if (!emitName(make(&chars.at(i), nullptr)))
                 return;
         return;
     }
     for (qsizetype i = 0; i < n; ++i) {
         for (qsizetype j = 0; j < n; ++j) {
-            const Facts pair[2] = {chars.at(i), chars.at(j)};
-            if (!emitName(make(pair, 2)))
+            if (!emitName(make(&chars.at(i), &chars.at(j))))
                 return;
         }
     }
