@@ -1,12 +1,11 @@
 #include "cli/cli.h"
 
-#include "core/gbk.h"
+#include "generate/classic.h"
 #include "generators/screening.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QStringDecoder>
 
 namespace {
 
@@ -17,10 +16,7 @@ QString readDocument(const QString &path, QString *error)
         *error = QStringLiteral("cannot read %1").arg(path);
         return {};
     }
-    const QByteArray bytes = f.read(4 * 1024 * 1024);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? jm::fromGbk(bytes) : text;
+    return jm::DecodePoolDocument(f.read(4 * 1024 * 1024)); // UTF-8 or GBK
 }
 
 int runScreen(jm::cli::Context &ctx)

@@ -256,8 +256,10 @@ void ScreeningWindow::openChooser(int n)
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     chooser_ = chooser;
     connect(chooser, &QDialog::accepted, this, [this, n, chooser, viewOnly] {
-        if (!viewOnly && chooser->isReady())
+        if (!viewOnly && chooser->isReady()) {
             lists_[n]->setText(chooser->result());
+            lists_[n]->setCursorPosition(0);
+        }
     });
     chooser->setWindowState(chooser->windowState() | Qt::WindowMaximized);
     chooser->open();
