@@ -27,6 +27,7 @@
 #include "generators/combination.h"
 #include "generators/nickname.h"
 #include "generators/screening.h"
+#include "generators/screening_database.h"
 #include "service/content_service.h"
 
 #include <QApplication>
@@ -522,12 +523,25 @@ private slots:
         box(25)->click(); // no must-not row for the run
         QVERIFY(!box(26)->isEnabled());
 
-        // The 天格 chooser only shows.
+        // The 天格 chooser only shows. Its database was damaged: it is set aside, made anew, and
+        // the user is told.
+        {
+            QFile damaged(DataDir() + QStringLiteral("超吉筛选.mdb"));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("Standard Jet DB");
+        }
         const QString tian = edit(2)->text();
         sw->findChild<QPushButton *>(QStringLiteral("按钮2"))->click();
         ScreeningChooser *chooser = sw->chooser();
         QVERIFY(chooser && chooser->isReady());
+        QCOMPARE(f.messages.takeLast().text,
+                 ScreeningDatabaseRecreatedText(DataDir() + QStringLiteral("超吉筛选.mdb.damaged")));
         QVERIFY(QFile::exists(DataDir() + QStringLiteral("超吉筛选.mdb")));
+        // A double click shows a number's texts.
+        emit chooser->view()->rowActivated(0);
+        QCOMPARE(f.messages.last().title, QStringLiteral("灵动数1的详细信息"));
+        QVERIFY(f.messages.last().text.startsWith(QStringLiteral("【灵动数】1\r\n\r\n【凶吉】大吉\r\n\r\n【概论】（太极之数）")));
+        QVERIFY(!f.messages.last().text.contains(QStringLiteral("<BR>"), Qt::CaseInsensitive));
         QVERIFY(!chooser->okButton()->isEnabled());
         QVERIFY(chooser->findChild<QLabel *>(QStringLiteral("天格注意"))->isVisible());
         QCOMPARE(chooser->model()->rowCount(), 81);
