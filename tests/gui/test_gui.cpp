@@ -617,6 +617,7 @@ private slots:
         QVERIFY(w->reportWindow());
         QCOMPARE(w->reportWindow()->surname(), QStringLiteral("李"));
         QCOMPARE(w->reportWindow()->given(), expected[0][1].mid(1));
+        QCOMPARE(w->reportWindow()->parentWidget(), sw);
         w->reportWindow()->close();
 
         sw->close();

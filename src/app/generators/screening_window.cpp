@@ -156,12 +156,13 @@ ScreeningWindow::ScreeningWindow(MainWindow *owner) : QWidget(owner, Qt::Window)
     connect(exportAll, &QAction::triggered, this, [this] { exportNames(false); });
     connect(view_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { menu_->popup(view_->viewport()->mapToGlobal(pos)); });
-    // The report of a name: the last two characters are the given name; no birth date.
+    // The report of a name: the last two characters are the given name; no birth date. It stays
+    // above this window (the main window is minimised while this one is open).
     connect(view_, &ResultListView::rowActivated, this, [this](int row) {
         const QString name = model_->cell(row, 1);
         if (name.size() < 3)
             return;
-        owner_->openReport(name.left(name.size() - 2), name.right(2));
+        owner_->openReport(name.left(name.size() - 2), name.right(2), 0, 0, 0, this);
     });
 
     auto *left = new QVBoxLayout;
