@@ -162,6 +162,7 @@ private:
     void navGender(NavButton *b);
     void navGenerator(NavButton *b, int which);
     void navNickname(NavButton *b);
+    void fillNicknameLabel();
     void navKnowledge(NavButton *b);
     void navHistoryToday(NavButton *b);
     void navFestivals(NavButton *b);

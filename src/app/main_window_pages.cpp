@@ -7,6 +7,8 @@
 #include "app/browser_widget.h"
 #include "app/chart_view.h"
 #include "app/generate/classic_naming.h"
+#include "app/generators/nickname_window.h"
+#include "app/generators/screening_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
 
@@ -161,7 +163,7 @@ QWidget *MainWindow::buildCoverPage()
     caption->setStyleSheet(QStringLiteral("font-size:15px; color:#5a5242;"));
     auto *start = button(QStringLiteral("立即使用"), tr("立即使用"), true);
     start->setMinimumWidth(150);
-    markForLaterRelease(start);
+    connect(start, &QPushButton::clicked, this, [this] { openScreeningWindow(this); });
     v->addWidget(picture);
     v->addWidget(caption);
     auto *h = new QHBoxLayout;
@@ -479,8 +481,7 @@ QWidget *MainWindow::buildNicknamePage()
     nicknameEdit_->setFixedWidth(130);
     auto *test = button(QStringLiteral("按钮10"), tr("测算"), true);
     auto *generate = button(QStringLiteral("按钮22"), tr("起小名"));
-    markForLaterRelease(test);
-    markForLaterRelease(generate);
+    new NicknameTestPage(this, nicknameEdit_, test, generate);
     auto *label = named(new QLabel(tr("输入小名")), QStringLiteral("输入小名"));
     label->setBuddy(nicknameEdit_);
     v->addLayout(row({label, nicknameEdit_, test, generate}));
