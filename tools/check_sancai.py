@@ -12,12 +12,30 @@ recomputed from the element cycles.  Checks:
   - sancai_text.txt: UTF-8, LF only, one five-line block per triple in the
     same order, lucks equal to the luck table, the twelve numbered topics in
     order joined by "<br />" and four spaces, no "|" inside any text, no empty
-    text, no two blocks with the same detail text or the same verdict.
+    text, no two blocks with the same detail text or the same verdict;
+  - the prose of every block (verdict, twelve topics, 基础运 and 成功运 texts):
+      * whole sentences: each ends in 。！ or ？, has at least six characters,
+        no doubled or dangling punctuation, quotation marks balanced;
+      * no sentence twice within a block and none in more than three blocks;
+        no clause of eight or more characters in more than three blocks, none
+        twice in one topic (four or more characters) or one block;
+      * no text is a near copy of the same field in another block (a
+        character-level similarity ratio above 0.8);
+      * every "X生Y" / "X克Y" it states is true of the element cycles, the
+        总论 states both the 天格–人格 and the 人格–地格 relation, the 基础运
+        text the 人格–地格 one, the 成功运 text the 天格–人格 one, and the 总论
+        names all three elements;
+      * the verdict and the 总论 agree with the block's 三才 grade: a 吉 block
+        says 吉 and never 凶, a 凶 block says 凶 and never praises itself as
+        吉利, 吉祥, 上佳 or 大吉, a 平 block says 中平 or 吉凶参半;
+    the counts (sentences, distinct sentences, the most repeated ones) are
+    printed.
 
 Usage: python3 tools/check_sancai.py [DIR]   (default: data/engine)
 Exit status 0 when every check passes.
 """
 
+import difflib
 import os
 import re
 import sys
@@ -199,7 +217,145 @@ def check_text(ck, path, luck, order):
     return size
 
 
+SENTENCE_END = "。！？"
+NEAR = 0.8
+CLAUSE_SPLIT = re.compile(r"[，。；：！？、]")
+GRID_WORDS = re.compile(r"(天格|人格|地格)之?|[天人地](?=[木火土金水])")
+STATEMENT = re.compile(r"([木火土金水])[上下反回冲]?([生克])([木火土金水])")
+GRADE_WORDS = {
+    "吉": (("吉",), ("凶",)),
+    "平": (("中平", "吉凶参半"), ("大吉", "大凶", "上佳", "极佳")),
+    "凶": (("凶",), ("吉利", "吉祥", "上佳", "极佳", "大吉", "吉配")),
+}
+
+
+def relation_words(a, b):
+    """What a text must say for the pair a (upper) and b (lower): one of the words."""
+    if a == b:
+        return ("比和", "两" + a, "三" + a, "同为" + a, "同属" + a)
+    if (a, b) in GENERATES:
+        return (a + "生" + b,)
+    if (b, a) in GENERATES:
+        return (b + "生" + a,)
+    if (a, b) in OVERCOMES:
+        return (a + "克" + b,)
+    return (b + "克" + a,)
+
+
+def plain(text):
+    """Text with the grid names and the direction words taken out, so that
+    人格之水上克天格之火 reads 水克火."""
+    return re.sub(r"(?<=[木火土金水])[上下反回冲](?=[生克])", "", GRID_WORDS.sub("", text))
+
+
+def sentences(text):
+    return [s for s in re.split(r"(?<=[。！？])", text) if s]
+
+
+def clauses(text):
+    return [c for c in CLAUSE_SPLIT.split(text) if c]
+
+
+def check_prose(ck, path):
+    """The writing of each block; returns figures for the summary."""
+    lines = open(path, encoding="utf-8").read().split("\n")
+    grades = {}
+    blocks = {}
+    for b in range(0, len(lines) - 4, 5):
+        m = re.match(r"^\|([木火土金水]{3})\|$", lines[b])
+        if not m:
+            continue
+        triple = m.group(1)
+        verdict, grade = lines[b + 1].rsplit(GAP + "|", 1)
+        topics = dict(re.match(r"^\d+、(.+?):(.+)$", t).groups()
+                      for t in lines[b + 2][:-1].split(SEPARATOR) if re.match(r"^\d+、(.+?):(.+)$", t))
+        base = lines[b + 3].rsplit(GAP + "|", 1)[0]
+        success = lines[b + 4].rsplit(GAP + "|", 1)[0]
+        grades[triple] = grade.strip("|")
+        blocks[triple] = dict(topics, 三才=verdict, 基础运=base, 成功运=success)
+
+    sentence_blocks = {}
+    clause_blocks = {}
+    total = 0
+    for triple, texts in blocks.items():
+        t, r, d = triple
+        seen_sentences = set()
+        seen_clauses = set()
+        for field, text in texts.items():
+            where = "%s %s" % (triple, field)
+            ck.expect(text[-1] in SENTENCE_END, "%s: does not end a sentence: …%s" % (where, text[-8:]))
+            ck.expect(not re.search(r"[，。；：、！？]{2}|^[，。；：、]", text),
+                      "%s: doubled or dangling punctuation" % where)
+            ck.expect(text.count("“") == text.count("”") and text.count("（") == text.count("）"),
+                      "%s: unbalanced quotation marks or brackets" % where)
+            topic_clauses = Counter(c for c in clauses(text) if len(c) >= 4)
+            for c, n in topic_clauses.items():
+                ck.expect(n == 1, "%s: clause twice in one topic: %s" % (where, c))
+            for s in sentences(text):
+                total += 1
+                ck.expect(len(s) >= 7, "%s: fragment %r" % (where, s))
+                ck.expect(s not in seen_sentences, "%s: sentence twice in the block: %s" % (where, s))
+                seen_sentences.add(s)
+                sentence_blocks.setdefault(s, set()).add(triple)
+            for c in clauses(text):
+                if len(c) >= 8:
+                    ck.expect(c not in seen_clauses or field == "三才",
+                              "%s: clause repeated within the block: %s" % (where, c))
+                    seen_clauses.add(c)
+                    clause_blocks.setdefault(c, set()).add(triple)
+            for a, verb, b2 in STATEMENT.findall(plain(text)):
+                if a == b2:
+                    continue
+                true = (a, b2) in (GENERATES if verb == "生" else OVERCOMES)
+                ck.expect(true, "%s: says %s%s%s, which the element cycles deny" % (where, a, verb, b2))
+
+        general = plain(texts.get("总论", ""))
+        for a, b2, field, name in ((t, r, "总论", "天格–人格"), (r, d, "总论", "人格–地格"),
+                                   (r, d, "基础运", "人格–地格"), (t, r, "成功运", "天格–人格")):
+            words = relation_words(a, b2)
+            ck.expect(any(w in plain(texts.get(field, "")) for w in words),
+                      "%s %s: does not state the %s relation (%s)" % (triple, field, name, "/".join(words)))
+        ck.expect(all(e in general for e in set(triple)), "%s 总论: does not name all its elements" % triple)
+        want, banned = GRADE_WORDS[grades[triple]]
+        for field in ("三才", "总论"):
+            text = texts.get(field, "")
+            if field == "总论":
+                ck.expect(any(w in text for w in want), "%s 总论: does not state its grade %s (%s)"
+                          % (triple, grades[triple], "/".join(want)))
+            for w in banned:
+                ck.expect(w not in text, "%s %s: says %s in a %s block" % (triple, field, w, grades[triple]))
+
+    for s, where in sentence_blocks.items():
+        ck.expect(len(where) <= 3, "sentence in %d blocks (%s…): %s" % (len(where), ",".join(sorted(where)[:4]), s))
+    for c, where in clause_blocks.items():
+        ck.expect(len(where) <= 3, "clause in %d blocks (%s…): %s" % (len(where), ",".join(sorted(where)[:4]), c))
+    near = 0
+    for field in ["三才", "基础运", "成功运"] + TOPICS:
+        items = [(t, texts[field]) for t, texts in blocks.items() if field in texts]
+        for i, (a, x) in enumerate(items):
+            for b2, y in items[i + 1:]:
+                m = difflib.SequenceMatcher(None, x, y, autojunk=False)
+                if m.real_quick_ratio() > NEAR and m.quick_ratio() > NEAR and m.ratio() > NEAR:
+                    near += 1
+                    ck.fail("%s and %s: %s nearly the same (%.2f): %s" % (a, b2, field, m.ratio(), x[:30]))
+    return {
+        "near": near,
+        "blocks": len(blocks),
+        "sentences": total,
+        "distinct": len(sentence_blocks),
+        "shared": sum(1 for w in sentence_blocks.values() if len(w) > 1),
+        "most": max((len(w), s) for s, w in sentence_blocks.items()) if sentence_blocks else (0, ""),
+        "chars": sum(len(x) for texts in blocks.values() for x in texts.values()),
+    }
+
+
+ONLY = [a[7:] for a in sys.argv[1:] if a.startswith("--only=")][0].split(",") if any(
+    a.startswith("--only=") for a in sys.argv[1:]) else []
+LIMIT = 400 if ONLY else 50
+
+
 def main():
+    sys.argv = [a for a in sys.argv if not a.startswith("--only=")]
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data", "engine")
     ck = Checker()
@@ -214,8 +370,15 @@ def main():
     for triple in QUOTED:
         print("  |%s|%s|" % (triple, "|".join(luck.get(triple, ("?", "?", "?")))))
     print("sancai_text.txt: %d bytes" % text_size)
+    if os.path.exists(text_path):
+        f = check_prose(ck, text_path)
+        print("  prose: %d blocks, %d characters, %d sentences, %d distinct, %d of them in more than one block"
+              % (f["blocks"], f["chars"], f["sentences"], f["distinct"], f["shared"]))
+        print("  most repeated sentence: %d blocks: %s" % f["most"])
+        print("  near copies of a field between blocks (similarity above %.1f): %d" % (NEAR, f["near"]))
     if ck.errors:
-        for e in ck.errors[:50]:
+        shown = [e for e in ck.errors if not ONLY or any(t in e for t in ONLY)]
+        for e in shown[:LIMIT]:
             print("FAIL:", e)
         print("%d problem(s)" % len(ck.errors))
         return 1

@@ -75,7 +75,14 @@ private:
 
 void clickControl(MainWindow &window, const QString &name)
 {
-    QWidget *control = window.findChild<QWidget *>(name);
+    // The window in front first: a secondary window has controls named like the main window's.
+    QWidget *control = nullptr;
+    if (QWidget *front = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                           : QApplication::activeWindow();
+        front && front != &window)
+        control = front->findChild<QWidget *>(name);
+    if (!control)
+        control = window.findChild<QWidget *>(name);
     if (!control) {
         std::fprintf(stderr, "no control named %s\n", qPrintable(name));
         return;
@@ -202,9 +209,11 @@ int runDesktop(int argc, char **argv)
         elapsed->start();
         QObject::connect(poll, &QTimer::timeout, &app, [=, &app, &window] {
             QWidget *target = front ? front.data() : &window;
-            // A dialog a click opened is what the user sees.
+            // A window or dialog a click opened is what the user sees.
             if (QWidget *modal = QApplication::activeModalWidget())
                 target = modal;
+            else if (QWidget *active = QApplication::activeWindow(); active && active != &window && !clicks.isEmpty())
+                target = active;
             if (target != &window && target->windowState() & Qt::WindowMaximized &&
                 target->screen() && target->size() != target->screen()->availableGeometry().size())
                 target->setGeometry(target->screen()->availableGeometry()); // no window manager

@@ -2,6 +2,7 @@
 
 #include "app/fortune/surname_origin_window.h"
 #include "app/generators/combination_window.h"
+#include "app/generators/high_score_window.h"
 
 #include "app/addresses.h"
 #include "app/analysis.h"
@@ -672,11 +673,28 @@ void MainWindow::navGenerator(NavButton *b, int which)
     saveBabyInfo();
     markButton(b);
     generatorWindow_ = which;
+    if (which == 1) {
+        openHighScore();
+        return;
+    }
     if (which == 2) {
         openCombinationWindow(this);
         return;
     }
     laterWindow(b);
+}
+
+HighScoreWindow *MainWindow::highScoreWindow() const { return highScore_; }
+
+HighScoreWindow *MainWindow::openHighScore()
+{
+    if (!highScore_)
+        highScore_ = new HighScoreWindow(this);
+    showMinimized();
+    highScore_->showMaximized();
+    highScore_->raise();
+    highScore_->activateWindow();
+    return highScore_;
 }
 
 void MainWindow::navNickname(NavButton *b)

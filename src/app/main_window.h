@@ -25,6 +25,7 @@ namespace jm {
 
 class BalloonTip;
 class ClassicNaming;
+class HighScoreWindow;
 class BrowserWidget;
 class ClickLabel;
 class NavButton;
@@ -100,6 +101,9 @@ public:
 
     // The classic run of page "名".
     ClassicNaming *classicNaming() const { return classic_; }
+    // "高分起名": minimises this window and shows the high-score window.
+    HighScoreWindow *openHighScore();
+    HighScoreWindow *highScoreWindow() const;
     // "姓氏起源": the origin of the surname in the surname box.
     void openSurnameOrigin();
 
@@ -249,6 +253,7 @@ private:
 
     QPointer<ReportWindow> report_;
     QPointer<WebPageWindow> webWindow_;
+    QPointer<HighScoreWindow> highScore_;
 };
 
 } // namespace jm

@@ -292,6 +292,18 @@ std::optional<QString> askText(QWidget *parent, const QString &title, const QStr
     return answer;
 }
 
+bool askYesNo(QWidget *parent, const QString &title, const QString &text)
+{
+    if (hooks().askYesNo)
+        return hooks().askYesNo(title, text);
+    if (hooks().message) { // replaced boxes without an answer of their own say yes
+        hooks().message(QMessageBox::Question, title, text);
+        return true;
+    }
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) != QMessageBox::No;
+}
+
 void markForLaterRelease(QWidget *control)
 {
     control->setEnabled(false);

@@ -95,11 +95,15 @@ void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
 std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt,
                                const QString &text);
 
+// A yes/no question ("询问"); true unless the answer was no.
+bool askYesNo(QWidget *parent, const QString &title, const QString &text);
+
 struct PromptHooks {
     std::function<void(QMessageBox::Icon, const QString &title, const QString &text)> message;
     std::function<std::optional<QString>(const QString &title, const QString &prompt,
                                          const QString &text)>
         askText;
+    std::function<bool(const QString &title, const QString &text)> askYesNo;
 };
 // Replaces the boxes (empty functions restore the real ones).
 void setPromptHooks(PromptHooks hooks);

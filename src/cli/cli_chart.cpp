@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,7 +51,8 @@ QString rangeMessage(const QString &year)
 }
 
 // Checks YEAR MONTH DAY (and HOUR when given) for numbers and the year range; returns 0 when they
-// pass, else the exit code after printing the message.
+// pass, else the exit code after printing the message. Month, day and hour are one or two digits
+// with no sign ("-0" or "0000015" are not hours); the hour may also be 未知.
 int checkNumbers(Context &ctx, const QStringList &words, const QStringList &labels)
 {
     for (qsizetype i = 0; i < words.size(); ++i) {
@@ -57,6 +60,9 @@ int checkNumbers(Context &ctx, const QStringList &words, const QStringList &labe
             continue;
         if (!isNumeral(words[i]))
             return ctx.usageError(QStringLiteral("%1须为数字：“%2”").arg(labels[i], words[i]));
+        if (i > 0 && (words[i].startsWith(u'-') || words[i].size() > 2))
+            return ctx.usageError(
+                QStringLiteral("%1须为一到两位数字：“%2”").arg(labels[i], words[i]));
     }
     if (!jm::calendar::yearSupported(numeralValue(words[0])))
         return ctx.usageError(rangeMessage(words[0]));
@@ -99,16 +105,20 @@ QJsonObject chartJson(const jm::BaziChart &c, const QString &page)
 
 // ---- chart --batch --------------------------------------------------------------------------
 
-// Parses a non-negative decimal field of at most 6 digits; false for anything else.
-bool parseField(const char *&p, const char *end, int &value)
+// Parses a non-negative decimal field of at most maxDigits digits; false for anything else. The
+// year takes any number of digits (a value past 999,999,999 stays there), so that a year out of
+// the calendar's range is reported as such.
+bool parseField(const char *&p, const char *end, int &value, int maxDigits)
 {
     while (p < end && (*p == ' ' || *p == '\t'))
         ++p;
     const char *start = p;
-    value = 0;
-    while (p < end && *p >= '0' && *p <= '9' && p - start < 7)
-        value = value * 10 + (*p++ - '0');
-    return p > start && p - start <= 6 && (p == end || *p == ' ' || *p == '\t');
+    long long v = 0;
+    while (p < end && *p >= '0' && *p <= '9') {
+        v = std::min(v * 10 + (*p++ - '0'), 999999999LL);
+    }
+    value = int(v);
+    return p > start && p - start <= maxDigits && (p == end || *p == ' ' || *p == '\t');
 }
 
 int runBatch(Context &ctx)
@@ -144,8 +154,8 @@ int runBatch(Context &ctx)
         if (end > p && end[-1] == '\r')
             --end;
         int year = 0, month = 0, day = 0, hour = 0;
-        const bool numbers = parseField(p, end, year) && parseField(p, end, month) &&
-                             parseField(p, end, day) && parseField(p, end, hour);
+        const bool numbers = parseField(p, end, year, INT_MAX) && parseField(p, end, month, 2) &&
+                             parseField(p, end, day, 2) && parseField(p, end, hour, 2);
         while (p < end && (*p == ' ' || *p == '\t'))
             ++p;
         const jm::SolarDateTime moment{{year, month, day}, hour, 0, 0};

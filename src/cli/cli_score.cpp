@@ -6,7 +6,6 @@
 #include "engine/numerology.h"
 #include "engine/report.h"
 
-#include <QFile>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -134,33 +133,23 @@ int runReport(jm::cli::Context &ctx)
     if (!unknown.isEmpty())
         return ctx.usageError(unknownCharacterProblem(unknown));
 
+    const jm::ReportPages pages = jm::ComposeNameReport(ctx.args.at(0), ctx.args.at(1));
     jm::initPaths();
     const QString dir = jm::WorkDir();
-    bool written = false;
-    const QString page = jm::BuildNameReport(ctx.args.at(0), ctx.args.at(1), &written);
-    if (!jm::WriteReportPage(page))
-        return ctx.failure(
-            QStringLiteral("cannot write %1").arg(dir + QString::fromUtf16(jm::kReportPageFile)));
-    if (page.isEmpty())
+    if (pages.isEmpty()) {
+        if (!jm::WriteReportPage(QString()))
+            return ctx.failure(
+                QStringLiteral("cannot write %1").arg(dir + QString::fromUtf16(jm::kReportPageFile)));
         return ctx.failure(
             QStringLiteral("no surname or given-name character is left after cleaning; "
                            "an empty page was written"));
-    if (!written)
-        return ctx.failure(QStringLiteral("cannot write the print copy or the text version in %1").arg(dir));
-    if (!jm::WriteSharePage())
-        return ctx.failure(
-            QStringLiteral("cannot write %1").arg(dir + QString::fromUtf16(jm::kReportShareFile)));
+    }
+    if (const QString failed = jm::WriteReportFiles(pages); !failed.isEmpty())
+        return ctx.failure(QStringLiteral("cannot write %1").arg(dir + failed));
 
-    const auto readBack = [&dir](const char16_t *name) {
-        QFile f(dir + QString::fromUtf16(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const char16_t *chosen = html    ? jm::kReportPageFile
-                             : share ? jm::kReportShareFile
-                                     : jm::kReportTextFile;
-    const QString body = html    ? page
-                         : share ? jm::PreparedSharePage()
-                                 : jm::fromGbk(readBack(chosen));
+    // Printed from what was composed here, not read back from the files, which another run may
+    // have replaced in the meantime.
+    const QString body = html ? pages.html : share ? pages.share : pages.text;
 
     if (ctx.json) {
         QJsonObject files;
@@ -168,8 +157,8 @@ int runReport(jm::cli::Context &ctx)
              {jm::kReportPageFile, jm::kReportPrintFile, jm::kReportTextFile, jm::kReportShareFile})
             files.insert(QString::fromUtf16(name), dir + QString::fromUtf16(name));
         ctx.printJson(QJsonObject{
-            {"surname", jm::CleanReportName(ctx.args.at(0))},
-            {"given", jm::CleanReportName(ctx.args.at(1))},
+            {"surname", pages.surname},
+            {"given", pages.given},
             {"files", files},
             {"version", html    ? "html"
                         : share ? "share"

@@ -24,6 +24,28 @@ void writeRaw(FILE *stream, const QByteArray &bytes)
 {
     fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
+
+// A message as the terminal may show it: control characters (escape sequences among them), the
+// C1 controls and the direction overrides that could reorder the line are written as \xNN or
+// \uNNNN instead of being sent as they are.
+QString printable(const QString &message)
+{
+    QString out;
+    out.reserve(message.size());
+    for (QChar c : message) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        const bool direction = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) ||
+                               u == 0x200E || u == 0x200F || u == 0x061C;
+        if (control)
+            out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if (direction)
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
 } // namespace
 
 Registrar::Registrar(const char *name, const char *summary, const char *usage, Handler handler)
@@ -65,13 +87,13 @@ void Context::printJson(const QJsonValue &value) const
 
 int Context::usageError(const QString &message) const
 {
-    writeRaw(stderr, (QStringLiteral("jiaming-cli %1: ").arg(command) + message).toUtf8() + '\n');
+    writeRaw(stderr, printable(QStringLiteral("jiaming-cli %1: ").arg(command) + message).toUtf8() + '\n');
     return 2;
 }
 
 int Context::failure(const QString &message) const
 {
-    writeRaw(stderr, message.toUtf8() + '\n');
+    writeRaw(stderr, printable(message).toUtf8() + '\n');
     return 1;
 }
 
@@ -135,7 +157,7 @@ int main(int argc, char **argv)
     ctx.command = name;
     if (it == list.end()) {
         fprintf(stderr, "jiaming-cli: unknown command '%s' (see jiaming-cli --help)\n",
-                name.toUtf8().constData());
+                printable(name).toUtf8().constData());
         return 2;
     }
     // Options end at "--": what follows is taken as it stands, so a value may be "--help".

@@ -1,11 +1,16 @@
 #include "core/paths.h"
 
+#include "core/file_io.h"
 #include "core/gbk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
+
+#include <cstdlib>
+#include <unistd.h>
 
 namespace jm {
 
@@ -29,24 +34,33 @@ QString primaryDataDir()
     return withSlash(base) + QStringLiteral("Norvex/");
 }
 
-// Creates the folder and rewrites the note file in it; true when the note could be written.
+// Creates the folder and rewrites the note file in it; true when the note could be written. The
+// note goes through a temporary file and a rename, so this also proves that new files can be made
+// there (a read-only folder that still holds an old note is not taken for a writable one).
 bool prepareDataFolder(const QString &dir)
 {
     QDir().mkpath(dir);
-    QFile note(dir + QString::fromUtf16(kNoteFileName));
-    if (!note.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     const QByteArray bytes = toGbk(QString::fromUtf16(kNoteText)) + "\r\n";
-    const bool ok = note.write(bytes) == bytes.size();
-    note.close();
-    return ok && note.error() == QFileDevice::NoError;
+    return writeFileAtomically(dir + QString::fromUtf16(kNoteFileName), bytes, Durability::Cached);
 }
 
+// <temp>/3d-<uid>/: a folder of this user alone, so that nobody else can plant links in it or take
+// the name first. When another user holds that name, a fresh private folder is made for the run.
 QString fallbackDataDir()
 {
-    const QString dir = TempDir() + QStringLiteral("3d/");
-    QDir().mkpath(dir);
-    return dir;
+    const QString dir = TempDir() + QStringLiteral("3d-%1/").arg(::getuid());
+    if (ensurePrivateFolder(dir))
+        return dir;
+    static QMutex mutex;
+    static QString own;
+    QMutexLocker lock(&mutex);
+    if (own.isEmpty() || !ensurePrivateFolder(own)) {
+        QByteArray tmpl =
+            QFile::encodeName(TempDir() + QStringLiteral("3d-%1.XXXXXX").arg(::getuid()));
+        if (::mkdtemp(tmpl.data()))
+            own = QFile::decodeName(tmpl) + QLatin1Char('/');
+    }
+    return own.isEmpty() ? dir : own;
 }
 
 struct FixedPaths {
@@ -94,6 +108,9 @@ void initPaths()
         p.workDir = fallbackDataDir() + QString::fromUtf16(kProductTitle) + QLatin1Char('/');
     }
     QDir().mkpath(p.workDir);
+    // Temporary files left by runs that were killed while writing.
+    removeStaleTemporaryFiles(p.workDir);
+    removeStaleTemporaryFiles(QFileInfo(p.settingsFile).path());
     p.ready = true;
 }
 

@@ -10,8 +10,8 @@ inline constexpr char16_t kNoteText[] =
     u"本目录为数据保存目录,用户请勿手动修改或删除本目录下任何文件,以免相应的软件运行出错";
 
 // The data folder, found anew at every call: $NORVEX_HOME/ when set, else $XDG_DATA_HOME/Norvex/.
-// The note file is rewritten there each time; when that fails the folder is <temp>/3d/. Always ends
-// with "/".
+// The note file is rewritten there each time; when that fails the folder is <temp>/3d-<uid>/, private
+// to the user (mode 0700). Always ends with "/".
 QString DataDir();
 
 // DataDir() as found at start + the product title + "/"; fixed for the run, created at start.

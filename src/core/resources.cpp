@@ -1,7 +1,6 @@
 #include "core/resources.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace jm {
 
@@ -16,18 +15,6 @@ QByteArray readResourceBytes(const QString &path)
 QString readResourceText(const QString &path)
 {
     return QString::fromUtf8(readResourceBytes(path));
-}
-
-bool writeFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
 }
 
 } // namespace jm

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/file_io.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,9 +11,5 @@ namespace jm {
 // resource is missing.
 QString readResourceText(const QString &path);
 QByteArray readResourceBytes(const QString &path);
-
-// Writes bytes to path through a temporary file that replaces the old one only when everything was
-// written. Returns false on any failure (the old file then stays as it was).
-bool writeFileAtomically(const QString &path, const QByteArray &bytes);
 
 } // namespace jm

@@ -1,26 +1,22 @@
 #include "core/settings.h"
 
+#include "core/file_io.h"
 #include "core/gbk.h"
 #include "core/paths.h"
 
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace jm {
 
 namespace {
-
-struct Entry {
-    QString key;
-    QString value;
-};
-struct Section {
-    QString name;
-    QList<Entry> entries;
-};
 
 // Line breaks and backslashes inside values are written as \n, \r and \\ so that one value stays
 // on one line; any other backslash is kept as it stands.
@@ -83,65 +79,308 @@ bool isCleanText(const QString &s)
     return true;
 }
 
-// Reads what can be read; lines that are neither a section header nor key=value are dropped.
-QList<Section> parseIni(const QByteArray &bytes)
-{
-    QList<Section> sections;
-    const QString text = QString::fromUtf8(bytes);
-    Section *current = nullptr;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        const QStringView t = line.trimmed();
-        if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
-            continue;
-        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-            const QString name = t.mid(1, t.size() - 2).trimmed().toString();
-            if (!isCleanText(name)) {
-                current = nullptr;
-                continue;
-            }
-            sections.append(Section{name, {}});
-            current = &sections.last();
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!current || eq <= 0)
-            continue;
-        const QString key = line.left(eq).trimmed().toString();
-        const QString raw = line.mid(eq + 1).toString();
-        if (key.isEmpty() || !isCleanText(key) || !isCleanText(raw))
-            continue;
-        current->entries.append(Entry{key, unescapeValue(raw)});
-    }
-    return sections;
-}
-
-QByteArray serializeIni(const QList<Section> &sections)
-{
-    QString out;
-    for (const Section &s : sections) {
-        if (!out.isEmpty())
-            out += QLatin1Char('\n');
-        out += QLatin1Char('[') + s.name + QLatin1String("]\n");
-        for (const Entry &e : s.entries)
-            out += e.key + QLatin1Char('=') + escapeValue(e.value) + QLatin1Char('\n');
-    }
-    return out.toUtf8();
-}
-
 bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The settings file as lines. A write changes only the lines of the keys it sets (and adds lines
+// for new keys); every other line goes back to the file byte for byte, whatever it holds: comments,
+// keys before the first section, lines we cannot read. Lines that were read as GBK (the encoding of
+// the program's earlier versions) are written back as UTF-8 with the same text.
+struct Line {
+    enum Kind { Other, Header, Entry };
+    QByteArray raw; // as in the file, without the line end
+    QByteArray end; // "\n", "\r\n" or "" for a last line without one
+    QString text;   // decoded (empty for Other lines that could not be decoded)
+    Kind kind = Other;
+    bool usable = false; // Header: a clean name that can be matched
+    QString name;        // Header: section name; Entry: key
+    QString value;       // Entry: the value, unescaped
+    bool gbk = false;    // decoded from GBK
+    bool changed = false;
+};
+
+struct IniFile {
+    QByteArray bom;
+    QList<Line> lines;
+    QByteArray eol = "\n"; // for lines we add: the ending the file already uses
+
+    bool hasGbk() const
+    {
+        for (const Line &l : lines) {
+            if (l.gbk)
+                return true;
+        }
+        return false;
+    }
+};
+
+bool isGbkText(QByteArrayView bytes, QString *text)
+{
+    QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
+    if (!dec.isValid())
+        return false;
+    *text = dec.decode(bytes);
+    return !dec.hasError() && !text->contains(QChar::ReplacementCharacter);
+}
+
+// Valid UTF-8 but for a sequence cut short at the very end (a file cut mid-character).
+bool isCutUtf8(QByteArrayView bytes)
+{
+    qsizetype lead = bytes.size() - 1;
+    while (lead >= 0 && lead > bytes.size() - 4 && (uchar(bytes.at(lead)) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0)
+        return false;
+    const uchar b = uchar(bytes.at(lead));
+    const int need = b >= 0xF0 && b <= 0xF4   ? 4
+                     : b >= 0xE0 && b <= 0xEF ? 3
+                     : b >= 0xC2 && b <= 0xDF ? 2
+                                              : 0;
+    return need > bytes.size() - lead && bytes.first(lead).isValidUtf8();
+}
+
+void classify(Line &l, bool &inSection)
+{
+    const QStringView t = QStringView(l.text).trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
+        return;
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
+        l.kind = Line::Header;
+        l.name = t.mid(1, t.size() - 2).trimmed().toString();
+        l.usable = isCleanText(l.name);
+        inSection = l.usable;
+        return;
+    }
+    const qsizetype eq = l.text.indexOf(QLatin1Char('='));
+    if (!inSection || eq <= 0)
+        return;
+    const QString key = QStringView(l.text).left(eq).trimmed().toString();
+    const QString raw = l.text.mid(eq + 1);
+    if (key.isEmpty() || !isCleanText(key) || !isCleanText(raw))
+        return;
+    l.kind = Line::Entry;
+    l.name = key;
+    l.value = unescapeValue(raw);
+}
+
+IniFile parseIni(const QByteArray &bytes)
+{
+    IniFile ini;
+    QByteArrayView rest(bytes);
+    if (rest.startsWith("\xEF\xBB\xBF")) {
+        ini.bom = "\xEF\xBB\xBF";
+        rest = rest.sliced(3);
+    }
+    bool eolKnown = false;
+    while (!rest.isEmpty()) {
+        Line l;
+        const qsizetype nl = rest.indexOf('\n');
+        QByteArrayView raw = nl < 0 ? rest : rest.first(nl);
+        rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
+        if (nl >= 0) {
+            l.end = raw.endsWith('\r') ? "\r\n" : "\n";
+            if (raw.endsWith('\r'))
+                raw.chop(1);
+            if (!eolKnown) {
+                ini.eol = l.end;
+                eolKnown = true;
+            }
+        }
+        l.raw = raw.toByteArray();
+        if (raw.isValidUtf8())
+            l.text = QString::fromUtf8(raw);
+        else if (!(nl < 0 && isCutUtf8(raw)) && isGbkText(raw, &l.text))
+            l.gbk = true;
+        ini.lines.append(l);
+    }
+
+    // A section whose header was written in GBK is GBK throughout, even where a short line happens
+    // to be valid UTF-8 as well.
+    bool gbkSection = false;
+    for (Line &l : ini.lines) {
+        const QStringView t = QStringView(l.text).trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+            gbkSection = l.gbk;
+        else if (gbkSection && !l.gbk) {
+            QString text;
+            bool ascii = true;
+            for (char c : std::as_const(l.raw))
+                ascii = ascii && uchar(c) < 0x80;
+            if (!ascii && isGbkText(l.raw, &text)) {
+                l.text = text;
+                l.gbk = true;
+            }
+        }
+    }
+    bool inSection = false;
+    for (Line &l : ini.lines)
+        classify(l, inSection);
+    return ini;
+}
+
+QByteArray serializeIni(const IniFile &ini)
+{
+    QByteArray out = ini.bom;
+    for (const Line &l : ini.lines) {
+        if (l.changed)
+            out += l.text.toUtf8();
+        else if (l.gbk)
+            out += l.text.toUtf8();
+        else
+            out += l.raw;
+        out += l.end;
+    }
+    return out;
+}
+
+// The value lines of a section [from, to) and where new keys go.
+struct SectionSpan {
+    qsizetype header = -1;
+    qsizetype end = -1; // one past its last line
+};
+
+SectionSpan findSection(const IniFile &ini, const QString &section)
+{
+    SectionSpan span;
+    for (qsizetype i = 0; i < ini.lines.size(); ++i) {
+        const Line &l = ini.lines.at(i);
+        if (l.kind != Line::Header)
+            continue;
+        if (span.header >= 0) {
+            span.end = i;
+            return span;
+        }
+        if (l.usable && sameName(l.name, section))
+            span.header = i;
+    }
+    if (span.header >= 0)
+        span.end = ini.lines.size();
+    return span;
+}
+
+// Sets the values in the section; true when something changed.
+bool applyValues(IniFile &ini, const QString &section,
+                 const QList<std::pair<QString, QString>> &values)
+{
+    SectionSpan span = findSection(ini, section);
+    const auto terminateLast = [&ini] {
+        if (!ini.lines.isEmpty() && ini.lines.last().end.isEmpty())
+            ini.lines.last().end = ini.eol;
+    };
+    if (span.header < 0) {
+        terminateLast();
+        if (!ini.lines.isEmpty()) {
+            Line blank;
+            blank.end = ini.eol;
+            ini.lines.append(blank);
+        }
+        Line header;
+        header.kind = Line::Header;
+        header.usable = true;
+        header.name = section;
+        header.text = QLatin1Char('[') + section + QLatin1Char(']');
+        header.changed = true;
+        header.end = ini.eol;
+        ini.lines.append(header);
+        span = {ini.lines.size() - 1, ini.lines.size()};
+    }
+    bool changed = false;
+    for (const auto &[key, value] : values) {
+        qsizetype found = -1;
+        qsizetype lastEntry = span.header;
+        for (qsizetype i = span.header + 1; i < span.end; ++i) {
+            const Line &l = ini.lines.at(i);
+            if (l.kind != Line::Entry)
+                continue;
+            lastEntry = i;
+            if (sameName(l.name, key)) {
+                found = i;
+                break;
+            }
+        }
+        if (found >= 0) {
+            Line &l = ini.lines[found];
+            if (l.value == value)
+                continue;
+            // The key and whatever stands before the '=' stay as they were.
+            l.text = l.text.left(l.text.indexOf(QLatin1Char('=')) + 1) + escapeValue(value);
+            l.value = value;
+            l.changed = true;
+            changed = true;
+            continue;
+        }
+        Line entry;
+        entry.kind = Line::Entry;
+        entry.name = key;
+        entry.value = value;
+        entry.text = key + QLatin1Char('=') + escapeValue(value);
+        entry.changed = true;
+        entry.end = ini.eol;
+        if (ini.lines.at(lastEntry).end.isEmpty())
+            ini.lines[lastEntry].end = ini.eol;
+        ini.lines.insert(lastEntry + 1, entry);
+        ++span.end;
+        changed = true;
+    }
+    return changed;
+}
+
+const Line *findEntry(const IniFile &ini, const QString &section, const QString &key)
+{
+    const SectionSpan span = findSection(ini, section);
+    for (qsizetype i = span.header + 1; span.header >= 0 && i < span.end; ++i) {
+        const Line &l = ini.lines.at(i);
+        if (l.kind == Line::Entry && sameName(l.name, key))
+            return &l;
+    }
+    return nullptr;
+}
+
+// What identifies one version of the file on disk: every replacement is a new file.
+struct FileStamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+
+    static FileStamp of(const QByteArray &path)
+    {
+        FileStamp s;
+        struct stat st {};
+        if (::stat(path.constData(), &st) != 0)
+            return s;
+        s.exists = true;
+        s.dev = st.st_dev;
+        s.ino = st.st_ino;
+        s.size = st.st_size;
+        s.mtime = st.st_mtim;
+        s.ctime = st.st_ctim;
+        return s;
+    }
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
+               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec &&
+               ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+QByteArray readBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The parsed file, kept while the file on disk is unchanged.
 struct Cache {
     QMutex mutex;
     QString file;
-    QDateTime modified;
-    qint64 size = -1;
-    QList<Section> sections;
+    FileStamp stamp;
+    IniFile ini;
 };
 
 Cache &cache()
@@ -151,22 +390,52 @@ Cache &cache()
 }
 
 // Caller holds the mutex.
-const QList<Section> &loadLocked(Cache &c, const QString &file)
+const IniFile &loadLocked(Cache &c, const QString &file)
 {
-    const QFileInfo info(file);
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
-    if (c.file == file && c.modified == modified && c.size == size)
-        return c.sections;
+    const FileStamp stamp = FileStamp::of(QFile::encodeName(file));
+    if (c.file == file && c.stamp == stamp)
+        return c.ini;
     c.file = file;
-    c.modified = modified;
-    c.size = size;
-    c.sections.clear();
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly))
-        c.sections = parseIni(f.readAll());
-    return c.sections;
+    c.stamp = stamp;
+    c.ini = parseIni(stamp.exists ? readBytes(file) : QByteArray());
+    return c.ini;
 }
+
+// An advisory lock on "<file>.lock" held while the file is read, changed and replaced, so that two
+// programs (the desktop program and the command line, or two windows) never write over each other's
+// changes. The lock goes with the process, so a killed writer leaves nothing to clean up.
+class FileLock {
+public:
+    explicit FileLock(const QString &file)
+    {
+        const QByteArray path = QFile::encodeName(file) + ".lock";
+        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            return;
+        // Writers hold it for milliseconds; one that holds it much longer is stuck.
+        for (int waited = 0; waited < 10000; waited += 5) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                locked_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            ::usleep(5000);
+        }
+    }
+    ~FileLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+    bool locked() const { return locked_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+};
 
 QString capToBytes(const QString &value, int maxBytes)
 {
@@ -188,76 +457,50 @@ QString readIniValue(const QString &file, const QString &section, const QString 
 {
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
-    for (const Section &s : loadLocked(c, file)) {
-        if (!sameName(s.name, section))
-            continue;
-        for (const Entry &e : s.entries) {
-            if (sameName(e.key, key))
-                return capToBytes(e.value, kMaxSettingBytes);
-        }
-    }
-    return def;
+    const Line *entry = findEntry(loadLocked(c, file), section, key);
+    return entry ? capToBytes(entry->value, kMaxSettingBytes) : def;
 }
 
 bool isValidSettingKey(const QString &key)
 {
-    return !key.isEmpty() && isCleanText(key) && key == key.trimmed() && !key.contains(QLatin1Char('=')) &&
-           !key.contains(QLatin1Char('\t')) && !key.startsWith(QLatin1Char(';')) &&
-           !key.startsWith(QLatin1Char('['));
+    return !key.isEmpty() && isCleanText(key) && key == key.trimmed() &&
+           !key.contains(QLatin1Char('=')) && !key.contains(QLatin1Char('\t')) &&
+           !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('['));
 }
 
 bool writeIniValues(const QString &file, const QString &section,
                     const QList<std::pair<QString, QString>> &values)
 {
+    if (!isValidSettingKey(section.trimmed()) || section != section.trimmed() ||
+        section.contains(QLatin1Char(']')))
+        return false;
     for (const auto &kv : values) {
         if (!isValidSettingKey(kv.first))
             return false;
     }
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
-    QList<Section> sections = loadLocked(c, file);
-
-    Section *target = nullptr;
-    for (Section &s : sections) {
-        if (sameName(s.name, section)) {
-            target = &s;
-            break;
-        }
-    }
-    if (!target) {
-        sections.append(Section{section, {}});
-        target = &sections.last();
-    }
-    bool changed = false;
-    for (const auto &[key, value] : values) {
-        bool found = false;
-        for (Entry &e : target->entries) {
-            if (sameName(e.key, key)) {
-                found = true;
-                if (e.value != value) {
-                    e.value = value;
-                    changed = true;
-                }
-                break;
-            }
-        }
-        if (!found) {
-            target->entries.append(Entry{key, value});
-            changed = true;
-        }
-    }
-    // Nothing new to store: the file on disk already says it (a clean file stays untouched).
-    if (!changed && QFileInfo::exists(file))
+    const FileLock fileLock(file);
+    if (!fileLock.locked())
+        return false;
+    // Read again under the lock: another program may have written since our last look.
+    const QByteArray path = QFile::encodeName(file);
+    const FileStamp before = FileStamp::of(path);
+    const QByteArray original = before.exists ? readBytes(file) : QByteArray();
+    IniFile ini = parseIni(original);
+    // Nothing new to store: the file on disk already says it (and stays untouched).
+    if (!applyValues(ini, section, values) && before.exists) {
+        c.file = file;
+        c.stamp = before;
+        c.ini = std::move(ini);
         return true;
-
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    }
+    // A file of the earlier versions is rewritten as UTF-8; the original is kept beside it.
+    if (ini.hasGbk() && !writeFileAtomically(file + QStringLiteral(".bak"), original))
         return false;
-    out.write(serializeIni(sections));
-    if (!out.commit())
+    if (!writeFileAtomically(file, serializeIni(ini)))
         return false;
-    // The next read parses the file again (its time stamp changed); keep nothing stale.
-    c.file.clear();
+    c.file.clear(); // the next read parses what is on disk now
     return true;
 }
 
@@ -304,13 +547,17 @@ QList<SettingKeyInfo> KnownSettingKeys(QDate today)
     QList<SettingKeyInfo> keys = {
         {QStringLiteral("编辑框1.内容"), QStringLiteral("姓氏"), QString()},
         {QStringLiteral("男女组合框.现行选中项"), QStringLiteral("性别序号（0 男，1 女）"), zero},
-        {QStringLiteral("个数组合框.现行选中项"), QStringLiteral("姓名字数序号（0 二字，1 三字，2 四字）"), zero},
+        {QStringLiteral("个数组合框.现行选中项"),
+         QStringLiteral("姓名字数序号（0 二字，1 三字，2 四字）"), zero},
         {QStringLiteral("组合框_年"), QStringLiteral("出生年序号（年份 − 1970）"),
          QString::number(today.year() - 1970)},
-        {QStringLiteral("组合框_月"), QStringLiteral("出生月序号（月 − 1）"), QString::number(today.month() - 1)},
-        {QStringLiteral("组合框_日"), QStringLiteral("出生日序号（日 − 1）"), QString::number(today.day() - 1)},
+        {QStringLiteral("组合框_月"), QStringLiteral("出生月序号（月 − 1）"),
+         QString::number(today.month() - 1)},
+        {QStringLiteral("组合框_日"), QStringLiteral("出生日序号（日 − 1）"),
+         QString::number(today.day() - 1)},
         {QStringLiteral("组合框_时"), QStringLiteral("出生时辰序号（24 = 未知）"), zero},
-        {QStringLiteral("组合框2.现行选中项"), QStringLiteral("评名页出生年序号（1913 起）"), QStringLiteral("68")},
+        {QStringLiteral("组合框2.现行选中项"), QStringLiteral("评名页出生年序号（1913 起）"),
+         QStringLiteral("68")},
         {QStringLiteral("组合框3.现行选中项"), QStringLiteral("评名页出生月序号"), QString()},
         {QStringLiteral("组合框4.现行选中项"), QStringLiteral("评名页出生日序号"), QString()},
         {QStringLiteral("编辑框9.内容"), QStringLiteral("母亲姓氏"), QString()},
@@ -327,7 +574,8 @@ QList<SettingKeyInfo> KnownSettingKeys(QDate today)
         {QStringLiteral("组合框16"), QStringLiteral("称骨页出生时序号"), zero},
         {QStringLiteral("组合框7"), QStringLiteral("生男生女页母亲年龄序号（18 起）"), zero},
         {QStringLiteral("组合框8"), QStringLiteral("生男生女页受孕月份序号"), zero},
-        {QStringLiteral("playsound"), QStringLiteral("按钮提示音（1 开，0 关）"), QStringLiteral("1")},
+        {QStringLiteral("playsound"), QStringLiteral("按钮提示音（1 开，0 关）"),
+         QStringLiteral("1")},
         {QStringLiteral("已有大名"), QStringLiteral("起小名窗口：宝宝已有的名字（不含姓）"), QString()},
         {QStringLiteral("已有大名设置"), QStringLiteral("起小名窗口：是否用已有的名字（真 / 假）"), QStringLiteral("假")},
         {QStringLiteral("zy_set1"), QStringLiteral("超吉筛选窗口：姓氏"), QString()},

@@ -221,7 +221,25 @@ inline int gridHalf(const Tables &t, GridKind kind, int n)
 
 QString FiveGrids::text() const
 {
-    return QStringLiteral("%1,%2,%3,%4,%5").arg(tian).arg(ren).arg(di).arg(zong).arg(wai);
+    // Written by hand: the searches write this text for every name they list.
+    char buffer[64];
+    char *p = buffer;
+    for (int n : {tian, ren, di, zong, wai}) {
+        if (p != buffer)
+            *p++ = ',';
+        unsigned v = n < 0 ? 0u - unsigned(n) : unsigned(n);
+        char digits[12];
+        int k = 0;
+        do {
+            digits[k++] = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (n < 0)
+            *p++ = '-';
+        while (k)
+            *p++ = digits[--k];
+    }
+    return QString::fromLatin1(buffer, p - buffer);
 }
 
 QString elementText(Element e)

@@ -12,9 +12,8 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTemporaryFile>
+#include <QUrl>
 
-#include <cstdio>
 
 namespace jm {
 
@@ -160,31 +159,12 @@ QString &preparedShare()
     return s;
 }
 
-// Writes the GBK text to a temporary file of its own beside the target and renames it over the
-// target, so a reader never sees half a page and two writers never share a temporary file. No flush
-// to disk: the pages are rebuilt at every opening.
+// Writes the GBK text through a temporary file of its own and one rename over the target, so a
+// reader sees the old page or the new one, never a gap, and two writers never share a temporary
+// file. Not flushed to disk: the pages are rebuilt at every opening.
 bool writeWorkFile(const QString &name, const QString &text)
 {
-    const QString path = WorkDir() + name;
-    const QByteArray bytes = toGbk(text);
-    QTemporaryFile f(path + QStringLiteral(".XXXXXX"));
-    f.setAutoRemove(false);
-    if (!f.open())
-        return false;
-    const QString part = f.fileName();
-    const bool written = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    if (!written || f.error() != QFileDevice::NoError) {
-        QFile::remove(part);
-        return false;
-    }
-    // The old file is removed first: ext4 flushes a file that is renamed over an existing one.
-    QFile::remove(path);
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    return writeFileAtomically(WorkDir() + name, toGbk(text), Durability::Cached);
 }
 
 QString lineTable(const QString &resource)
@@ -241,6 +221,20 @@ QString CleanReportName(const QString &name)
         out.append(ch);
     }
     return out;
+}
+
+QString ShareServiceAddress()
+{
+    // The outside sharing service: configuration, with the public service as the default. Only a
+    // web address is taken; anything else (a "javascript:" or "file:" address) gives the default.
+    static const QString fallback = QStringLiteral("https://service.weibo.com/share/share.php");
+    const QString stored = ReadSetting(QStringLiteral("ShareServiceBase")).trimmed();
+    const QUrl url(stored, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return fallback;
+    return stored;
 }
 
 QString UnknownStrokeCharacter(const QString &surname, const QString &given)
@@ -391,9 +385,7 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
     // The page the share button names: the program itself (the share page lives in a temporary
     // file of this computer, which no reader elsewhere could open).
     put(u"网址", QString::fromUtf16(kProductTitle));
-    // The outside sharing service: configuration, with the public service as the default.
-    put(u"分享服务", ReadSetting(QStringLiteral("ShareServiceBase"),
-                                 QStringLiteral("https://service.weibo.com/share/share.php")));
+    put(u"分享服务", ShareServiceAddress());
     pages.share = fill(shareTemplate(), share);
     return pages;
 }
@@ -413,6 +405,20 @@ QString BuildNameReport(const QString &surname, const QString &given, const Char
     QMutexLocker lock(&shareMutex());
     preparedShare() = pages.share;
     return pages.html;
+}
+
+QString WriteReportFiles(const ReportPages &pages)
+{
+    const std::pair<const char16_t *, const QString *> files[] = {
+        {kReportPageFile, &pages.html},
+        {kReportPrintFile, &pages.print},
+        {kReportTextFile, &pages.text},
+        {kReportShareFile, &pages.share}};
+    for (const auto &[name, text] : files) {
+        if (!writeWorkFile(QString::fromUtf16(name), *text))
+            return QString::fromUtf16(name);
+    }
+    return {};
 }
 
 bool WriteReportPage(const QString &html)

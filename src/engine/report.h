@@ -36,6 +36,9 @@ QString CleanReportName(const QString &name);
 QString UnknownStrokeCharacter(const QString &surname, const QString &given);
 // What the program says when it refuses such a name.
 QString UnknownStrokeMessage(const QString &ch);
+// The address of the outside sharing service: the setting "ShareServiceBase" when it holds an http or
+// https address, else the public service.
+QString ShareServiceAddress();
 
 // The four texts of one report. All empty when the surname or the given name cleans to nothing,
 // or when one of the name's characters has no Kangxi stroke count (unknownCharacter tells which):
@@ -64,6 +67,10 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
 QString BuildNameReport(const QString &surname, const QString &given, bool *written = nullptr);
 QString BuildNameReport(const QString &surname, const QString &given, const CharFacts &facts,
                         bool *written = nullptr);
+
+// Writes the four files of a composed report (GBK) into WorkDir; returns the name of the first
+// that could not be written, or the empty text.
+QString WriteReportFiles(const ReportPages &pages);
 
 // Writes html (GBK) to WorkDir + "NamePf.htm"; an empty html writes an empty page.
 bool WriteReportPage(const QString &html);

@@ -54,6 +54,19 @@ DictionaryData::DictionaryData()
         byRadical_[e.radicalNumber].append(index);
         entries_.append(std::move(e));
     }
+    // Lines "char|word：explanation|…".
+    const QString words = readResourceText(QStringLiteral(":/service/char_words.txt"));
+    for (QStringView line : QStringView(words).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const auto f = line.split(QLatin1Char('|'));
+        const auto it = byChar_.constFind(f[0].toString());
+        if (it == byChar_.constEnd() || !entries_[*it].words.isEmpty())
+            continue;
+        for (qsizetype i = 1; i < f.size(); ++i) {
+            const qsizetype colon = f[i].indexOf(u'：');
+            if (colon > 0)
+                entries_[*it].words.append({f[i].left(colon).toString(), f[i].mid(colon + 1).toString()});
+        }
+    }
 }
 
 const DictionaryData &DictionaryData::instance()

@@ -19,7 +19,9 @@ struct DictionaryEntry {
     int level = 0; // 1–3 in the 2013 list of standard characters, 0 when not listed
     QString traditional;
     QString simplified;
-    QString definition;
+    QString definition; // English (Unihan)
+    // Common words with their Chinese explanations (data/service/char_words.txt), most used first.
+    QList<std::pair<QString, QString>> words;
 };
 
 class DictionaryData {

@@ -82,6 +82,10 @@ ServiceReply charPage(const ServiceRequest &req)
     row(QStringLiteral("繁体"), htmlEscape(traditional));
     row(QStringLiteral("简体"), htmlEscape(e->simplified));
     row(QStringLiteral("规范字级别"), levelText(e->level));
+    QStringList words;
+    for (const auto &[word, gloss] : e->words)
+        words << QStringLiteral("<b>%1</b>：%2").arg(htmlEscape(word), htmlEscape(gloss));
+    row(QStringLiteral("常用词语"), words.join(QStringLiteral("<br>")));
     row(QStringLiteral("英文释义"), htmlEscape(e->definition));
 
     const QString body = kCharStyle + navigation() +

@@ -114,7 +114,10 @@ ServiceReply surnamePage(const ServiceRequest &req)
     const QString origin = d.origins.value(s.name);
     QString originHtml;
     if (origin.isEmpty()) {
-        originHtml = QStringLiteral("<p>本站暂未收录“%1”姓的源流介绍。</p>").arg(htmlEscape(s.name));
+        // No story is better than an invented one.
+        originHtml = QStringLiteral("<p>来源待考。“%1”姓的源流，本站还没有找到可以核实的记载，"
+                                    "查证之前不作介绍。</p>")
+                         .arg(htmlEscape(s.name));
     } else {
         for (const QString &para : origin.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             originHtml += QStringLiteral("<p>%1</p>").arg(htmlEscape(para.trimmed()));

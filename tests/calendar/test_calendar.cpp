@@ -189,6 +189,26 @@ private slots:
         QVERIFY(!calendar::toSolar(LunarDate{2101, 1, false, 1}));
     }
 
+    // Days before 1970 count back from a Thursday: the weekday must not be taken from abs(days).
+    void weekdays_data()
+    {
+        QTest::addColumn<QStringList>("date");
+        QTest::addColumn<QString>("weekday");
+        QTest::newRow("1900-01-01") << QStringList{"1900", "1", "1"} << "星期一";
+        QTest::newRow("1930-06-15") << QStringList{"1930", "6", "15"} << "星期日";
+        QTest::newRow("1969-12-31") << QStringList{"1969", "12", "31"} << "星期三";
+        QTest::newRow("1970-01-01") << QStringList{"1970", "1", "1"} << "星期四";
+        QTest::newRow("2100-12-31") << QStringList{"2100", "12", "31"} << "星期五";
+    }
+    void weekdays()
+    {
+        QFETCH(QStringList, date);
+        QFETCH(QString, weekday);
+        const auto chart = ComputeBaziChart(date[0], date[1], date[2], QStringLiteral("12"));
+        QVERIFY(chart);
+        QCOMPARE(chart->weekday, weekday);
+    }
+
     void hourBranch_data()
     {
         QTest::addColumn<int>("hour");

@@ -3,9 +3,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 static QByteArray readAll(const QString &path)
 {
@@ -22,12 +27,40 @@ class TestCli : public QObject {
         QString out;
         QString err;
     };
-    Run cli(const QStringList &args, const QByteArray &input = {})
+    QProcessEnvironment env(const QList<std::pair<QString, QString>> &extra = {}) const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("NORVEX_HOME"), home_.path());
+        for (const auto &[name, value] : extra)
+            e.insert(name, value);
+        return e;
+    }
+    Run cli(const QStringList &args, const QProcessEnvironment &environment = {})
+    {
+        return runAll({args}, environment).first();
+    }
+    // Starts every command at once and waits for all of them.
+    QList<Run> runAll(const QList<QStringList> &commands, const QProcessEnvironment &environment = {})
+    {
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (const QStringList &args : commands) {
+            running.push_back(std::make_unique<QProcess>());
+            running.back()->setProcessEnvironment(environment.isEmpty() ? env() : environment);
+            running.back()->start(QStringLiteral(JM_CLI_PATH), args);
+        }
+        QList<Run> runs;
+        for (const auto &p : running) {
+            p->waitForFinished(30000);
+            runs.append({p->exitCode(), QString::fromUtf8(p->readAllStandardOutput()),
+                         QString::fromUtf8(p->readAllStandardError())});
+        }
+        return runs;
+    }
+    // One command with its standard input.
+    Run cli(const QStringList &args, const QByteArray &input)
     {
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("NORVEX_HOME"), home_.path());
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(env());
         p.start(QStringLiteral(JM_CLI_PATH), args);
         p.write(input);
         p.closeWriteChannel();
@@ -187,6 +220,74 @@ private slots:
             QCOMPARE(cli(bad, names).code, 2);
     }
 
+    // Programs that write the settings at the same time: each one's key is kept.
+    void parallelWritersKeepEveryKey()
+    {
+        for (int round = 0; round < 10; ++round) {
+            QList<QStringList> writers;
+            for (int w = 0; w < 8; ++w)
+                writers.append({"settings", "set", QStringLiteral("w%1_%2").arg(w).arg(round), QString::number(round)});
+            for (const Run &r : runAll(writers))
+                QCOMPARE(r.code, 0);
+        }
+        QFile f(home_.path() + QStringLiteral("/Norvexsoft.p"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray file = f.readAll();
+        for (int round = 0; round < 10; ++round)
+            for (int w = 0; w < 8; ++w)
+                QVERIFY(file.contains(QStringLiteral("\nw%1_%2=%2\n").arg(w).arg(round).toUtf8()));
+    }
+
+    void failedSettingsWriteExitsNonZero()
+    {
+        QTemporaryDir other;
+        QVERIFY(QDir().mkdir(other.filePath(QStringLiteral("Norvexsoft.p"))));
+        const Run r = cli({"settings", "set", "k", "v"}, env({{"NORVEX_HOME", other.path()}}));
+        QCOMPARE(r.code, 1);
+        QVERIFY(!r.err.isEmpty());
+    }
+
+    // The fallback data folder is the user's own; a link planted under the name of a file the
+    // program writes there is replaced, and what it points to stays as it was.
+    void plantedLinkInFallbackFolder()
+    {
+        QTemporaryDir tmp;
+        const QString fallback = tmp.path() + QStringLiteral("/3d-%1").arg(::getuid());
+        QVERIFY(QDir().mkdir(fallback));
+        const QString victim = tmp.filePath(QStringLiteral("victim"));
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("precious");
+        v.close();
+        QVERIFY(QFile::link(victim, fallback + QStringLiteral("/生辰八字.htm")));
+        const Run r = cli({"chart", "2008", "9", "10", "15"},
+                          env({{"NORVEX_HOME", "/proc/version/no-folder"},
+                               {"TMPDIR", tmp.path()},
+                               {"XDG_CONFIG_HOME", tmp.filePath(QStringLiteral("config"))}}));
+        QCOMPARE(r.code, 0);
+        QVERIFY(v.open(QIODevice::ReadOnly));
+        QCOMPARE(v.readAll(), QByteArray("precious"));
+        QVERIFY(!QFileInfo(fallback + QStringLiteral("/生辰八字.htm")).isSymLink());
+        QVERIFY(QFileInfo(fallback + QStringLiteral("/生辰八字.htm")).size() > 100);
+    }
+
+    // Reports built at the same time: each run prints the name it was asked for.
+    void parallelReportsPrintTheirOwnName()
+    {
+        const QStringList givens = {"江海", "明", "嘉利", "子涵", "思远", "若水", "一鸣", "清扬", "安然", "春生"};
+        QList<QStringList> commands;
+        for (const QString &g : givens)
+            commands.append({"report", "李", g, "--text"});
+        for (int round = 0; round < 3; ++round) {
+            const QList<Run> runs = runAll(commands);
+            for (qsizetype i = 0; i < givens.size(); ++i) {
+                QCOMPARE(runs.at(i).code, 0);
+                QVERIFY2(runs.at(i).out.startsWith(QStringLiteral("『李") + givens.at(i) + QStringLiteral("』")),
+                         qPrintable(runs.at(i).out.left(20)));
+            }
+        }
+    }
+
     void scoreAndReport()
     {
         const Run score = cli({"score", "刘 ", " 江 海", "--json"}); // spaces are not characters
@@ -242,6 +343,12 @@ private slots:
         QTest::newRow("score without given name") << QStringList{"score", "刘"} << 2;
         QTest::newRow("score of letters") << QStringList{"score", "ab", "江海"} << 2;
         QTest::newRow("report with an unknown option") << QStringList{"report", "刘", "江海", "--pdf"} << 2;
+        QTest::newRow("report of an emoji") << QStringList{"report", "刘", "江😀"} << 2;
+        QTest::newRow("report of a replacement character") << QStringList{"report", "刘", "江\uFFFD"} << 2;
+        QTest::newRow("report of a control character") << QStringList{"report", "刘", "江\x1b"} << 2;
+        QTest::newRow("hour -0") << QStringList{"chart", "2008", "9", "10", "-0"} << 2;
+        QTest::newRow("hour of many digits") << QStringList{"chart", "2008", "9", "10", "000015"} << 2;
+        QTest::newRow("escape sequence in a message") << QStringList{"score", "\x1b]0;x\x07\x1b[2J", "明"} << 2;
     }
     void badUsage()
     {
@@ -251,6 +358,25 @@ private slots:
         QCOMPARE(r.code, code);
         QVERIFY(!r.err.trimmed().isEmpty() || !r.out.isEmpty());
         QVERIFY(r.err.trimmed().count(QLatin1Char('\n')) == 0);
+        // Nothing the terminal would take as a command reaches it.
+        for (QChar c : r.err)
+            QVERIFY2(c == QLatin1Char('\n') || (c.unicode() >= 0x20 && (c.unicode() < 0x7F || c.unicode() > 0x9F)),
+                     qPrintable(QString::number(c.unicode(), 16)));
+    }
+
+    void batchYearOutOfRange()
+    {
+        QProcess p;
+        p.setProcessEnvironment(env());
+        p.start(QStringLiteral(JM_CLI_PATH), {"chart", "--batch"});
+        p.write("1234567 2 3 4\n2008 9 10 15\n2008 9 10 -0\n2008 9 10 123\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30000));
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("年份超出历法范围（1900—2100年）"));
+        QCOMPARE(lines.value(1), QStringLiteral("戊子 辛酉 癸丑 庚申 鼠"));
+        QCOMPARE(lines.value(2), QStringLiteral("所选时间不存在"));
+        QCOMPARE(lines.value(3), QStringLiteral("所选时间不存在"));
     }
 
     void help()

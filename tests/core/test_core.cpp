@@ -7,10 +7,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <set>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace jm;
 
@@ -156,15 +162,115 @@ private slots:
         writeFile(notADir, "x");
         qputenv("NORVEX_HOME", notADir.toUtf8());
         qputenv("XDG_CONFIG_HOME", other.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("TMPDIR", other.path().toUtf8());
         resetPathsForTesting();
 
-        QCOMPARE(DataDir(), TempDir() + QStringLiteral("3d/"));
-        QVERIFY(QDir(DataDir()).exists());
+        const QString fallback = other.path() + QStringLiteral("/3d-%1/").arg(::getuid());
+        QCOMPARE(DataDir(), fallback);
         QCOMPARE(SettingsFile(), other.filePath(QStringLiteral("config/Brimsoft.txt")));
         QVERIFY(WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("王")));
         QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容")), QStringLiteral("王"));
         QVERIFY(QFile::exists(other.filePath(QStringLiteral("config/Brimsoft.txt"))));
         qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("TMPDIR");
+    }
+
+    // What stands under the fallback folder's name before the program looks: it ends up with a
+    // real folder of its own, mode 0700, and never writes into someone else's.
+    void fallbackFolderIsPrivate_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("open to everyone") << "mode 0777";
+        QTest::newRow("a link to another folder") << "link";
+        QTest::newRow("a plain file") << "file";
+        QTest::newRow("another user's folder") << "foreign";
+    }
+    void fallbackFolderIsPrivate()
+    {
+        QFETCH(QString, state);
+        QTemporaryDir tmp;
+        const QString name = tmp.path() + QStringLiteral("/3d-%1").arg(::getuid());
+        const QString elsewhere = tmp.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(elsewhere));
+        if (state == QLatin1String("mode 0777")) {
+            QVERIFY(QDir().mkdir(name));
+            QVERIFY(QFile::setPermissions(name, QFileDevice::Permissions(0x7777)));
+        } else if (state == QLatin1String("link")) {
+            QVERIFY(QFile::link(elsewhere, name));
+        } else if (state == QLatin1String("file")) {
+            writeFile(name, "x");
+        } else if (state == QLatin1String("foreign")) {
+            if (::getuid() != 0)
+                QSKIP("needs root to give a folder to another user");
+            QVERIFY(QDir().mkdir(name));
+            QCOMPARE(::chown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+        }
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        qputenv("NORVEX_HOME", QByteArray("/proc/version/no-folder"));
+        const QString dir = DataDir();
+        qunsetenv("TMPDIR");
+
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(dir).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, ::getuid());
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        QVERIFY(QDir(elsewhere).isEmpty());
+        if (state == QLatin1String("foreign")) {
+            QVERIFY(dir != name + QLatin1Char('/'));
+            QVERIFY(QDir(name).isEmpty());
+        } else {
+            QCOMPARE(dir, name + QLatin1Char('/'));
+        }
+    }
+
+    // A data folder that cannot take new files is not the data folder, even when an old note file
+    // in it can still be written over.
+    void readOnlyFolderWithANoteFallsBack()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(QFile::setPermissions(tmp.path(), QFileDevice::Permissions(0x7755)));
+        const QString data = tmp.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkdir(data));
+        writeFile(data + QStringLiteral("/用户注意.txt"), "old note");
+        QVERIFY(QFile::setPermissions(data + QStringLiteral("/用户注意.txt"), QFileDevice::Permissions(0x6666)));
+        QVERIFY(QFile::setPermissions(data, QFileDevice::Permissions(0x5555)));
+        const auto check = [&data, &tmp]() -> int {
+            qputenv("NORVEX_HOME", data.toUtf8());
+            qputenv("TMPDIR", tmp.path().toUtf8());
+            qputenv("XDG_CONFIG_HOME", tmp.filePath(QStringLiteral("config")).toUtf8());
+            resetPathsForTesting();
+            if (DataDir() != tmp.path() + QStringLiteral("/3d-%1/").arg(::getuid()))
+                return 1;
+            if (SettingsFile() != tmp.filePath(QStringLiteral("config/Brimsoft.txt")))
+                return 2;
+            return WriteSetting(QStringLiteral("k"), QStringLiteral("v")) ? 0 : 3;
+        };
+        int result = -1;
+        if (::getuid() != 0) {
+            result = check();
+        } else {
+            // Root writes anywhere: look as an ordinary user does, in a child process.
+            QCOMPARE(::chown(QFile::encodeName(tmp.path()).constData(), 65534, 65534), 0);
+            QCOMPARE(::chown(QFile::encodeName(data + QStringLiteral("/用户注意.txt")).constData(), 65534, 65534), 0);
+            QCOMPARE(::chown(QFile::encodeName(data).constData(), 65534, 65534), 0);
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(9);
+                ::_exit(check());
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            result = WEXITSTATUS(status);
+        }
+        qunsetenv("TMPDIR");
+        qunsetenv("XDG_CONFIG_HOME");
+        QFile::setPermissions(data, QFileDevice::Permissions(0x7700));
+        QCOMPARE(result, 0);
     }
 
     void settingsRoundTrip()
@@ -186,24 +292,32 @@ private slots:
         const QString file = QString::fromUtf8(readFile(SettingsFile()));
         QVERIFY(file.startsWith(QStringLiteral("[嘉名起名软件]\n")));
         QCOMPARE(file.count(QStringLiteral("编辑框1.内容=")), 1);
-        // The replacement left no temporary files behind.
-        QCOMPARE(QDir(home_.path()).entryList({QStringLiteral("Norvexsoft.p*")}, QDir::Files).size(), 1);
+        // The replacements left no temporary files behind (the lock file stays).
+        QCOMPARE(QDir(home_.path()).entryList({QStringLiteral("*Norvexsoft.p*")}, QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("Norvexsoft.p"), QStringLiteral("Norvexsoft.p.lock")}));
     }
 
     void unchangedValuesLeaveTheFileAlone()
     {
+        writeFile(SettingsFile(), "[嘉名起名软件]\n编辑框1.内容=张\n组合框_时=3\n");
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(SettingsFile()).constData(), &before), 0);
         QVERIFY(WriteSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("张")},
                                {QStringLiteral("组合框_时"), QStringLiteral("3")}}));
-        QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容")), QStringLiteral("张"));
-        QCOMPARE(ReadIndex(QStringLiteral("组合框_时"), 0), 3);
-        // A hand-made comment survives a write of values the file already holds ...
-        writeFile(SettingsFile(), "; kept\n[嘉名起名软件]\n编辑框1.内容=张\n组合框_时=3\n");
-        QVERIFY(WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("张")));
-        QVERIFY(readFile(SettingsFile()).startsWith("; kept"));
-        // ... and goes with the first real change.
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(SettingsFile()).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino); // not replaced
         QVERIFY(WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("王")));
-        QVERIFY(!readFile(SettingsFile()).contains("; kept"));
-        QCOMPARE(ReadIndex(QStringLiteral("组合框_时"), 0), 3);
+        QCOMPARE(readFile(SettingsFile()), QByteArray("[嘉名起名软件]\n编辑框1.内容=王\n组合框_时=3\n"));
+    }
+
+    // A failed write says so: here a folder stands where the settings file should be.
+    void failedWriteReturnsFalse()
+    {
+        QVERIFY(QDir().mkdir(SettingsFile()));
+        QVERIFY(!WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("王")));
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("无")), QStringLiteral("无"));
+        QVERIFY(QDir().rmdir(SettingsFile()));
     }
 
     void settingsIndexesAndLimits()
@@ -221,33 +335,84 @@ private slots:
         QCOMPARE(ReadSetting(QStringLiteral("long")).size(), kMaxSettingBytes / 2);
     }
 
-    void junkSettingsFile_data()
+    // Whatever the file holds, an unrelated write keeps it: the lines it does not change go back
+    // byte for byte, the values stay readable, and a GBK file becomes UTF-8 with its original kept.
+    void settingsSurviveAnUnrelatedWrite_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QByteArray binary;
-        for (int i = 0; i < 4096; ++i)
-            binary.append(char((i * 7919) & 0xFF));
-        QTest::newRow("binary") << binary;
-        QTest::newRow("truncated") << QByteArray("[嘉名起名软件]\n编辑框1.内容=张\n组合框_年=3");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("only other sections") << QByteArray("[other]\nplaysound=0\n");
-        QTest::newRow("nul bytes") << QByteArray("[嘉名起名软件]\n\0\0\0=\0\n", 20);
+        QTest::addColumn<QStringList>("values"); // section|key|value readable before and after
+        QTest::addColumn<QByteArrayList>("kept"); // bytes the rewritten file still holds
+        QTest::addColumn<bool>("converted");      // rewritten as UTF-8, the original in ".bak"
+        const QByteArray gbk = toGbk(u"[嘉名起名软件]\r\n编辑框1.内容=欧阳\r\n组合框_时=24\r\n");
+        const QString main = QStringLiteral("嘉名起名软件|");
+
+        QTest::newRow("comment") << QByteArray("; 手写的注释\n[嘉名起名软件]\n编辑框1.内容=张\n")
+                                 << QStringList{main + "编辑框1.内容|张"}
+                                 << QByteArrayList{"; 手写的注释\n[嘉名起名软件]\n编辑框1.内容=张\n"} << false;
+        QTest::newRow("key before any section")
+            << QByteArray("orphan=1\n[嘉名起名软件]\n编辑框1.内容=张\n") << QStringList{main + "编辑框1.内容|张"}
+            << QByteArrayList{"orphan=1\n"} << false;
+        QTest::newRow("GBK file") << gbk << QStringList{main + "编辑框1.内容|欧阳", main + "组合框_时|24"}
+                                  << QByteArrayList{"[嘉名起名软件]\r\n编辑框1.内容=欧阳\r\n组合框_时=24\r\n"} << true;
+        QTest::newRow("GBK section beside UTF-8")
+            << QByteArray("[嘉名起名软件]\n组合框_时=3\n") + toGbk(u"[旧版]\r\n姓=司马\r\n名=懿\r\n")
+            << QStringList{main + "组合框_时|3", QStringLiteral("旧版|姓|司马"), QStringLiteral("旧版|名|懿")}
+            << QByteArrayList{"[嘉名起名软件]\n组合框_时=3\n", "[旧版]\r\n姓=司马\r\n名=懿\r\n"} << true;
+        QTest::newRow("control character")
+            << QByteArray("[嘉名起名软件]\nbad=a\x1b[31mb\n编辑框1.内容=张\n") << QStringList{main + "编辑框1.内容|张"}
+            << QByteArrayList{"bad=a\x1b[31mb\n"} << false;
+        QTest::newRow("nul bytes")
+            << QByteArray("[嘉名起名软件]\n\0\0\0=\0\n编辑框1.内容=张\n", sizeof("[嘉名起名软件]\n\0\0\0=\0\n编辑框1.内容=张\n") - 1)
+            << QStringList{main + "编辑框1.内容|张"} << QByteArrayList{QByteArray("\n\0\0\0=\0\n", 7)} << false;
+        QTest::newRow("BOM and CR LF")
+            << QByteArray("\xEF\xBB\xBF[嘉名起名软件]\r\n编辑框1.内容=张\r\n") << QStringList{main + "编辑框1.内容|张"}
+            << QByteArrayList{"\xEF\xBB\xBF[嘉名起名软件]\r\n编辑框1.内容=张\r\nplaysound=0\r\n"} << false;
+        QTest::newRow("cut mid-character")
+            << QByteArray("[嘉名起名软件]\n编辑框1.内容=张\n组合框_年=3\n编辑框9.内容=\xE7\x8E")
+            << QStringList{main + "编辑框1.内容|张", main + "组合框_年|3"}
+            << QByteArrayList{"编辑框9.内容=\xE7\x8E"} << false;
+        QTest::newRow("empty") << QByteArray() << QStringList{} << QByteArrayList{} << false;
     }
-    void junkSettingsFile()
+    void settingsSurviveAnUnrelatedWrite()
     {
         QFETCH(QByteArray, content);
+        QFETCH(QStringList, values);
+        QFETCH(QByteArrayList, kept);
+        QFETCH(bool, converted);
+        const QString bak = SettingsFile() + QStringLiteral(".bak");
+        QFile::remove(bak);
         writeFile(SettingsFile(), content);
+        const auto checkValues = [&values] {
+            for (const QString &v : values) {
+                const QStringList f = v.split(QLatin1Char('|'));
+                QCOMPARE(readIniValue(SettingsFile(), f.at(0), f.at(1), QStringLiteral("缺")), f.at(2));
+            }
+        };
+        checkValues();
         QCOMPARE(ReadSetting(QStringLiteral("playsound"), QStringLiteral("1")), QStringLiteral("1"));
-        QCOMPARE(ReadIndex(QStringLiteral("组合框2.现行选中项"), 68), 68);
 
         QVERIFY(WriteSetting(QStringLiteral("playsound"), QStringLiteral("0")));
         QCOMPARE(ReadSetting(QStringLiteral("playsound"), QStringLiteral("1")), QStringLiteral("0"));
-        // The rewritten file is clean text: sections and key=value lines only.
-        const QString text = QString::fromUtf8(readFile(SettingsFile()));
-        QVERIFY(!text.contains(QChar::ReplacementCharacter));
-        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            QVERIFY2(line.startsWith(QLatin1Char('[')) || line.contains(QLatin1Char('=')), qPrintable(line));
-        QVERIFY(text.contains(QStringLiteral("[嘉名起名软件]\n")));
+        checkValues();
+        const QByteArray after = readFile(SettingsFile());
+        for (const QByteArray &k : kept)
+            QVERIFY2(after.contains(k), k.constData());
+        QCOMPARE(QFile::exists(bak), converted);
+        if (converted) {
+            QCOMPARE(readFile(bak), content);
+            QVERIFY(QByteArrayView(after).isValidUtf8());
+            // Converted once: a second write leaves the backup alone.
+            QVERIFY(QFile::remove(bak));
+            QVERIFY(WriteSetting(QStringLiteral("playsound"), QStringLiteral("1")));
+            QVERIFY(!QFile::exists(bak));
+        } else {
+            // Only the new key was added: every byte of the old file is still there, in order.
+            QByteArray stripped = after;
+            const qsizetype at = stripped.indexOf("playsound=0");
+            QVERIFY(at >= 0);
+            stripped.remove(at, stripped.indexOf('\n', at) - at + 1);
+            QVERIFY(stripped.startsWith(content));
+        }
     }
 
     void otherSectionsSurviveAWrite()
@@ -257,6 +422,26 @@ private slots:
         QCOMPARE(ReadSetting(QStringLiteral("playsound")), QStringLiteral("1"));
         QCOMPARE(readIniValue(SettingsFile(), QStringLiteral("other"), QStringLiteral("playsound"), {}),
                  QStringLiteral("0"));
+    }
+
+    // Threads of one program and the lock between programs: no write is lost.
+    void concurrentWritesKeepEveryKey()
+    {
+        QList<QThread *> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.append(QThread::create([t] {
+                for (int i = 0; i < 10; ++i)
+                    WriteSetting(QStringLiteral("t%1_%2").arg(t).arg(i), QString::number(i));
+            }));
+            threads.last()->start();
+        }
+        for (QThread *t : threads) {
+            QVERIFY(t->wait(30000));
+            delete t;
+        }
+        for (int t = 0; t < 4; ++t)
+            for (int i = 0; i < 10; ++i)
+                QCOMPARE(ReadSetting(QStringLiteral("t%1_%2").arg(t).arg(i)), QString::number(i));
     }
 
     void firstStartDefaults()

@@ -1,6 +1,7 @@
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "core/resources.h"
+#include "core/settings.h"
 #include "engine/builtin_tables.h"
 #include "engine/dictionary.h"
 #include "engine/numerology.h"
@@ -286,7 +287,8 @@ private slots:
         QCOMPARE(s.total, 73.5);
         QCOMPARE(s.sanCai.text(), QStringLiteral("土木金"));
         QCOMPARE(s.lucksText(), QStringLiteral("凶,凶,凶,平"));
-        QCOMPARE(ScoreVerdict(s.total), ScoreVerdict(70));
+        QCOMPARE(ScoreVerdict(s.total), QStringLiteral("你的名字可能不太理想，要想赢得成功，必须比别人付出更多的"
+                                                       "艰辛和汗水。如果有条件，改个名字也未尝不可。"));
         QCOMPARE(scoreText(s.total), QStringLiteral("73.5"));
     }
 
@@ -400,8 +402,7 @@ private slots:
     void reportWithTheDictionary()
     {
         const ReportPages p = ComposeNameReport(QStringLiteral("欧阳"), QStringLiteral("明"));
-        QCOMPARE(p.score.gridsText(),
-                 ComputeFiveGrids(QStringLiteral("欧阳"), QStringLiteral("明")).text());
+        QCOMPARE(p.score.gridsText(), QStringLiteral("32,25,9,40,16"));
         QVERIFY(p.html.contains(QStringLiteral(
             "<td class=\"ch\">欧</td><td class=\"tr\">歐</td><td>ōu</td><td>15</td>")));
         QVERIFY(
@@ -530,7 +531,7 @@ private slots:
         QVERIFY(p.html.contains(SocialRelation(2, 2).text));
         QVERIFY(p.html.contains(TraitText(2)));
         QVERIFY(p.html.contains(QStringLiteral("<span class=\"score\">73.5</span>")));
-        QVERIFY(p.html.contains(ScoreVerdict(73.5)));
+        QVERIFY(p.html.contains(QStringLiteral("你的名字可能不太理想，要想赢得成功")));
 
         // The text version: rules, no tags, the source note filled in.
         const QStringList lines = p.text.split(QLatin1Char('\n'));
@@ -581,7 +582,7 @@ private slots:
             ComposeNameReport(QStringLiteral("张"), QStringLiteral("子涵1"), fixedFacts());
         QCOMPARE(digits.given, QStringLiteral("子涵"));
         QVERIFY(digits.html.contains(QStringLiteral("『张子涵』")));
-        QCOMPARE(digits.score.gridsText(), ComputeFiveGrids("张", "子涵", strokesOf).text());
+        QCOMPARE(digits.score.gridsText(), QStringLiteral("12,14,15,26,13"));
 
         const ReportPages three =
             ComposeNameReport(QStringLiteral("刘"), QStringLiteral("江海明"), fixedFacts());
@@ -609,17 +610,31 @@ private slots:
 
     void reportRelationAndPersonalityByLastDigits()
     {
-        // 李 7, 嘉 14, 利 7: 人格 21, 外格 8.
+        // 李 7, 嘉 14, 利 7: 人格 21, 外格 8. The relation record is 人格's digit, then 外格's:
+        // 1|8 reads 吉, while 8|1 (the table read the wrong way round) would read 凶.
         const ReportPages p =
             ComposeNameReport(QStringLiteral("李"), QStringLiteral("嘉利"), fixedFacts());
         QCOMPARE(p.score.grids.ren, 21);
         QCOMPARE(p.score.grids.wai, 8);
-        QVERIFY(!SocialRelation(1, 8).text.isEmpty());
+        QCOMPARE(SocialLuck(21, 8), QStringLiteral("吉"));
+        QCOMPARE(SocialLuck(8, 21), QStringLiteral("凶"));
+        QCOMPARE(p.score.dSocial, 0.0);
+        QCOMPARE(p.score.total, 78.0);
+        QVERIFY(SocialRelation(1, 8).text.startsWith(QStringLiteral("外有严师诤友")));
         // Only the five grid lucks are set in red; the social luck stands plain.
-        QVERIFY(p.html.contains(SocialRelation(1, 8).text + QStringLiteral("（") +
-                                SocialRelation(1, 8).luck));
+        QVERIFY(p.html.contains(SocialRelation(1, 8).text + QStringLiteral("（吉")));
         QVERIFY(p.html.contains(TraitText(1)));
         QVERIFY(p.text.contains(QStringLiteral("性格：性情多好静，富于理智。")));
+    }
+
+    // A character without Kangxi strokes would leave a grid of 0: no report is computed for it,
+    // and the caller learns which character it was.
+    void reportOfAGridOfZero()
+    {
+        const ReportPages p = ComposeNameReport(QStringLiteral("😀"), QStringLiteral("明"));
+        QVERIFY(p.isEmpty());
+        QCOMPARE(p.unknownCharacter, QStringLiteral("😀"));
+        QVERIFY(!UnknownStrokeMessage(p.unknownCharacter).isEmpty());
     }
 
     void reportOfGridsAbove81()
@@ -667,6 +682,32 @@ private slots:
         QVERIFY(
             BuildNameReport(QStringLiteral("刘"), QStringLiteral(" 1 "), fixedFacts()).isEmpty());
         QCOMPARE(readFile(text), textBefore);
+    }
+
+    // The share page's service address comes from the settings, but only as a web address.
+    void shareServiceAddress_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("https") << "https://share.example.org/s.php" << true;
+        QTest::newRow("http") << "http://127.0.0.1:8080/share" << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("JavaScript in capitals") << "JAVASCRIPT://%0aalert(1)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("no host") << "https:///x" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void shareServiceAddress()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, taken);
+        QVERIFY(WriteSetting(QStringLiteral("ShareServiceBase"), stored));
+        const QString used = ShareServiceAddress();
+        QCOMPARE(used == stored, taken);
+        QVERIFY(used.startsWith(QLatin1String("http")));
+        const ReportPages p = ComposeNameReport(QStringLiteral("刘"), QStringLiteral("江海"), fixedFacts());
+        QVERIFY(p.share.contains(QStringLiteral("data-service=\"") + used.toHtmlEscaped() + QLatin1Char('"')));
+        QVERIFY(WriteSetting(QStringLiteral("ShareServiceBase"), QString()));
     }
 
     // ---- page tables ----

@@ -128,6 +128,8 @@ private slots:
         QElapsedTimer t;
         t.start();
         QVERIFY(jm::HttpGet(silent.url(QStringLiteral("/slow")), 300).isEmpty());
+        // It waited for the time-out (a coarse timer may fire a little early), and not much longer.
+        QVERIFY2(t.elapsed() >= 250, qPrintable(QString::number(t.elapsed())));
         QVERIFY(t.elapsed() < 5000);
     }
 

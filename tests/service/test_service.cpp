@@ -146,9 +146,16 @@ private slots:
         QTest::newRow("unknown radical") << "/Y20120128/html/999.htm" << 404 << QStringList{};
         QTest::newRow("character page from the engine") << "/Y20120128/html3/8292.html" << 200
                                                         << QStringList{"康熙笔画</td><td>11", "五行</td><td>水", "简体笔画</td><td>10"};
+        QTest::newRow("character page with Chinese words") << "/Y20120128/html3/8354.html" << 200
+                                                          << QStringList{"常用词语", "<b>涵养</b>：", "英文释义"};
         QTest::newRow("surname index") << "/Y20120128/page3/index.htm" << 200 << QStringList{"姓氏起源", "欧阳"};
         QTest::newRow("surname page with origin") << "/Y20120128/page3/2009_05_27_1.htm" << 200
                                                   << QStringList{"赵姓", "zhào", "趙", "姓氏源流", "赵 14 画"};
+        // Surnames read as surnames, with the element naming books give.
+        QTest::newRow("surname page of 张") << "/Y20120128/page3/2009_05_31_4.htm" << 200
+                                           << QStringList{"zhāng", "张 属火"};
+        QTest::newRow("surname page of 曾") << "/Y20120128/page3/2009_08_11_4.htm" << 200 << QStringList{"zēng"};
+        QTest::newRow("surname page of 尉迟") << "/Y20120128/page3/2009_08_18_3.htm" << 200 << QStringList{"yù chí"};
         QTest::newRow("unknown surname page") << "/Y20120128/page3/1999_01_01_1.htm" << 404 << QStringList{};
         QTest::newRow("history with a gbk key") << "/today/index.asp?key=2%D4%C214%C8%D5" << 200
                                                 << QStringList{"历史上的今天：2月14日", "1876年"};
