@@ -9,27 +9,16 @@ namespace jm {
 
 QPixmap listRowImage()
 {
-    static const QPixmap pix = [] {
-        QPixmap p(12, 12);
-        p.fill(Qt::transparent);
-        QPainter painter(&p);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // A small seal: a rounded square in the program's teal with a light dot.
-        QPainterPath path;
-        path.addRoundedRect(QRectF(1, 1, 10, 10), 3, 3);
-        painter.fillPath(path, skin::teal());
-        painter.setBrush(QColor(0xf6, 0xf1, 0xe6));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QPointF(6, 6), 2, 2);
-        return p;
-    }();
+    // The picture the high-score list shows before its numbers, so that every generator's list
+    // looks alike.
+    static const QPixmap pix = skin::introPicture(QSize(14, 14));
     return pix;
 }
 
 QPixmap listWarningImage()
 {
     static const QPixmap pix = [] {
-        QPixmap p(12, 12);
+        QPixmap p(14, 14);
         p.fill(Qt::transparent);
         QPainter painter(&p);
         painter.setRenderHint(QPainter::Antialiasing);
