@@ -20,7 +20,7 @@ sources=(
   "$root/bench/fuzz/fuzz_targets.cpp"
   "$root/src/core/settings.cpp" "$root/src/core/gbk.cpp" "$root/src/core/file_io.cpp"
   "$root/src/core/paths.cpp" "$root/src/core/text.cpp" "$root/src/core/random.cpp"
-  "$root/src/core/resources.cpp" "$root/src/generate/classic.cpp"
+  "$root/src/core/resources.cpp" "$root/src/core/baby_info.cpp" "$root/src/generate/classic.cpp"
   "$root/src/service/content_service.cpp" "$root/src/service/http_front.cpp"
   "$out/moc_http_front.cpp" "$out/moc_content_service.cpp"
 )
