@@ -33,6 +33,7 @@ void registerAllPages(ContentService &service)
     registerHistoryPages(service);
     registerCalendarPages(service);
     registerChartPages(service);
+    registerPoetryPages(service);
 }
 
 } // namespace jm

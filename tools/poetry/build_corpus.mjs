@@ -118,8 +118,12 @@ for (const p of raw) {
 }
 
 // Notes in brackets and stray markup go; the separators of our file may not stand in a text.
+// "・" (a Japanese middle dot in the Yuan qu titles) becomes the Chinese "·"; a "/" may not stand in
+// a title, since the poem list puts the id after the first "/".
 const dropNotes = (s) =>
   String(s || '')
+    .replace(/・/g, '·')
+    .replace(/\//g, '·')
     .replace(/（[^（）]*）/g, '')
     .replace(/\([^()]*\)/g, '')
     .replace(/\{[^{}]*\}/g, '')
@@ -127,15 +131,36 @@ const dropNotes = (s) =>
     .replace(/[\t\r\n|]/g, '')
     .replace(/\s+/g, ' ')
     .trim();
+// The program hands poems out as GBK pages: a poem with a character GBK lacks (or with the "□" of
+// a character lost upstream) would show a "?", so it is left out.
+const gbk = new Set();
+{
+  const dec = new TextDecoder('gbk');
+  for (let a = 0x81; a <= 0xfe; a++)
+    for (let b = 0x40; b <= 0xfe; b++) {
+      if (b === 0x7f) continue;
+      const c = dec.decode(Buffer.from([a, b]));
+      if (c.length === 1 && c !== '\ufffd') gbk.add(c);
+    }
+}
+const legible = (s) => {
+  for (const c of s) {
+    if (c.charCodeAt(0) < 0x80) continue;
+    if (c === '□' || !gbk.has(c)) return false;
+  }
+  return true;
+};
 const poems = [];
 const seen = new Set();
 let duplicates = 0;
 let empty = 0;
+let illegible = 0;
 for (const p of raw) {
   const poet = dropNotes(p.poet).replace(/\s/g, '');
   const title = dropNotes(p.title);
   const verses = (p.verses || []).map(dropNotes).filter((v) => v.length > 0);
   if (!title || verses.length === 0) { empty++; continue; }
+  if (!legible(poet) || !legible(title) || !verses.every(legible)) { illegible++; continue; }
   const key = poet + '\t' + title + '\t' + verses[0];
   if (seen.has(key)) { duplicates++; continue; }
   seen.add(key);
@@ -198,7 +223,7 @@ const source = [
   `package: ${pkg.name} ${pkg.version}`,
   `licence: ${pkg.license} (see node_modules/chinese-poetry/LICENSE)`,
   `built by: tools/poetry/build_corpus.mjs with OpenCC t2s (${execFileSync('opencc', ['--version']).toString().trim().split('\n')[0]})`,
-  `poems: ${kept.length} (of ${poems.length} after removing ${duplicates} duplicates and ${empty} empty entries)`,
+  `poems: ${kept.length} (of ${poems.length} after removing ${duplicates} duplicates, ${empty} empty entries and ${illegible} poems with characters outside GBK or lost upstream)`,
   `poets listed: ${poets.length} (${counts.size} named poets in the sources)`,
   `poems of ${DEFAULT_POET}: ${ofDefault.length}; built-in list: ${defaultList.length} lines`,
   `by collection: ${Object.entries(perCollection).map(([k, v]) => `${k} ${v}`).join(', ')}`,
