@@ -62,15 +62,21 @@ PoemCorpus PoemCorpus::fromPacked(const QByteArray &packed)
     return fromText(QString::fromUtf8(text));
 }
 
+PoemCorpus PoemCorpus::loadBuiltIn()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray packed = QByteArray::fromRawData(
+        jm_poems_begin, static_cast<qsizetype>(jm_poems_end - jm_poems_begin));
+    PoemCorpus c = fromPacked(packed);
+    c.loadMs_ = std::max<qint64>(1, timer.elapsed());
+    return c;
+}
+
 const PoemCorpus &PoemCorpus::instance()
 {
     static const PoemCorpus corpus = [] {
-        QElapsedTimer timer;
-        timer.start();
-        const QByteArray packed = QByteArray::fromRawData(
-            jm_poems_begin, static_cast<qsizetype>(jm_poems_end - jm_poems_begin));
-        PoemCorpus c = fromPacked(packed);
-        c.loadMs_ = timer.elapsed();
+        PoemCorpus c = loadBuiltIn();
         g_loaded = true;
         return c;
     }();

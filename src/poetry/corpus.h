@@ -32,13 +32,15 @@ public:
     // A corpus from its packed form (4-byte length + zlib stream of "id\tpoet\ttitle\tv1|v2" lines);
     // lines that do not parse are skipped.
     static PoemCorpus fromPacked(const QByteArray &packed);
+    // A fresh copy of the program's corpus, unpacked now (what instance() does once).
+    static PoemCorpus loadBuiltIn();
     static PoemCorpus fromText(QStringView text);
 
     qsizetype size() const { return static_cast<qsizetype>(poems_.size()); }
     std::optional<Poem> poem(int id) const;
     // The ids of a poet's poems in id order; empty for a poet the corpus does not know.
     QList<int> poemsOf(const QString &poet) const;
-    // Milliseconds the first load of instance() took (0 for other corpora).
+    // Milliseconds the built-in corpus took to unpack (0 for other corpora).
     qint64 loadMilliseconds() const { return loadMs_; }
 
 private:

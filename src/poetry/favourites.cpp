@@ -308,6 +308,8 @@ QList<FavouriteRecord> FavouritesStore::select(const QString &where, const QVari
     return out;
 }
 
+QList<FavouriteRecord> FavouritesStore::all() const { return select(QStringLiteral("1 = 1"), {}); }
+
 QList<FavouriteRecord> FavouritesStore::examples() const
 {
     return select(QStringLiteral("aaaaa = '1'"), {});

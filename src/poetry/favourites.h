@@ -75,6 +75,8 @@ public:
     QString keptAside() const { return keptAside_; }
     QString lastError() const { return lastError_; }
 
+    // Every row, examples included, in the order they were added.
+    QList<FavouriteRecord> all() const;
     QList<FavouriteRecord> examples() const;
     QList<FavouriteRecord> ofSurname(const QString &surname) const;
     std::optional<FavouriteRecord> byId(qint64 id) const;

@@ -8,6 +8,10 @@
 #include "service/content_service.h"
 #include "service/pages.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -474,6 +478,62 @@ private slots:
         QCOMPARE(fromGbk(f.readAll()), u"赵云星\r\n"_qs);
         QVERIFY(NameLogFilePath(u"../x"_qs, 0).isEmpty());
         QVERIFY(NameLogFilePath(u"赵"_qs, 1).endsWith(u"/赵_女_真_Name.txt"_qs));
+    }
+    // ---- the command line
+
+    void cli_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("output"); // a line of standard output, or of standard error
+        QTest::newRow("poets") << QStringList{u"poetry"_qs, u"poets"_qs, u"居易"_qs} << 0 << u"1\t白居易"_qs;
+        QTest::newRow("poems") << QStringList{u"poetry"_qs, u"poems"_qs, u"李白"_qs} << 0 << u"105\t静夜思"_qs;
+        QTest::newRow("show") << QStringList{u"poetry"_qs, u"show"_qs, u"105"_qs} << 0 << u"举头望山月，低头思故乡。"_qs;
+        QTest::newRow("names") << QStringList{u"poetry"_qs, u"names"_qs, u"赵"_qs, u"105"_qs, u"--chars"_qs, u"月光月"_qs}
+                               << 0 << u"赵光月"_qs;
+        QTest::newRow("unknown poet") << QStringList{u"poetry"_qs, u"poems"_qs, u"无此人"_qs} << 1 << u"诗库中没有诗人「无此人」的作品"_qs;
+        QTest::newRow("unknown id") << QStringList{u"poetry"_qs, u"show"_qs, u"99999999"_qs} << 1 << u"没有编号为 99999999 的诗词"_qs;
+        QTest::newRow("id not a number") << QStringList{u"poetry"_qs, u"show"_qs, u"静夜思"_qs} << 2 << QString();
+        QTest::newRow("character not in the poem") << QStringList{u"poetry"_qs, u"names"_qs, u"赵"_qs, u"105"_qs, u"--chars"_qs, u"星"_qs}
+                                                   << 1 << u"「星」不在这首诗的可选文字中"_qs;
+        QTest::newRow("bad surname") << QStringList{u"poetry"_qs, u"names"_qs, u"../"_qs, u"105"_qs} << 2 << QString();
+        QTest::newRow("remove unknown") << QStringList{u"favourites"_qs, u"remove"_qs, u"赵无名"_qs} << 1 << u"收藏列表中没有 [赵无名]"_qs;
+    }
+    void cli()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, output);
+        QProcess p;
+        p.start(QStringLiteral(JM_CLI_PATH), args);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), code);
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).split(u'\n');
+        if (!output.isEmpty())
+            QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(output); }),
+                     qPrintable(lines.join(u'|')));
+    }
+    void cliFavourites()
+    {
+        const auto run = [](const QStringList &args, int *code = nullptr) {
+            QProcess p;
+            p.start(QStringLiteral(JM_CLI_PATH), args);
+            p.waitForFinished(60000);
+            if (code)
+                *code = p.exitCode();
+            return QJsonDocument::fromJson(p.readAllStandardOutput());
+        };
+        int code = -1;
+        const QJsonObject added = run({u"favourites"_qs, u"add"_qs, u"赵月光"_qs, u"--poem"_qs, u"105"_qs, u"--json"_qs}, &code).object();
+        QCOMPARE(code, 0);
+        QCOMPARE(added.value(u"source"_qs).toString(), u"李白《 静夜思》"_qs);
+        QCOMPARE(added.value(u"excerpt"_qs).toString(), u"床前看月光"_qs);
+        run({u"favourites"_qs, u"add"_qs, u"赵月光"_qs}, &code);
+        QCOMPARE(code, 1); // kept once
+        QCOMPARE(run({u"favourites"_qs, u"list"_qs, u"--json"_qs}).array().size(), 1);
+        run({u"favourites"_qs, u"remove"_qs, u"赵月光"_qs, u"--json"_qs}, &code);
+        QCOMPARE(code, 0);
+        QCOMPARE(run({u"favourites"_qs, u"list"_qs, u"--json"_qs}).array().size(), 0);
     }
 };
 
