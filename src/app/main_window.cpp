@@ -3,6 +3,7 @@
 #include "app/fortune/surname_origin_window.h"
 #include "app/generators/combination_window.h"
 #include "app/generators/high_score_window.h"
+#include "app/poetry/poetry_window.h"
 
 #include "app/addresses.h"
 #include "app/analysis.h"
@@ -299,7 +300,7 @@ void MainWindow::buildNavigation()
         navButtons_ << button;
     }
     // Windows of later releases: the buttons keep their other steps.
-    for (int number : {2, 10, 12, 16, 24}) {
+    for (int number : {10, 16, 24}) {
         if (auto *b = findChild<NavButton *>(QStringLiteral("超级按钮%1").arg(number)))
             b->setToolTip(QString::fromUtf16(kLaterFeatureTip));
     }
@@ -615,8 +616,28 @@ void MainWindow::navPoetry(NavButton *b)
 {
     saveBabyInfo();
     markButton(b);
-    // The poem window comes with poetry naming; the description it will receive is ready here.
-    laterWindow(b);
+    openPoetry();
+}
+
+PoetryWindow *MainWindow::poetryWindow() const { return poetry_; }
+
+PoetryWindow *MainWindow::openPoetry()
+{
+    if (!poetry_) {
+        const BabyInfo b = babyInfo();
+        const QString description = removeSpaces(b.surname) + QStringLiteral("宝宝/") + b.sexText() +
+                                    QStringLiteral("/") + b.yearText() + QStringLiteral("年") +
+                                    b.monthText() + QStringLiteral("月") + b.dayText() +
+                                    QStringLiteral("日") +
+                                    (b.hourIndex == BabyInfo::kUnknownHour ? QStringLiteral("时辰未知")
+                                                                           : b.hourText() + QStringLiteral("时"));
+        poetry_ = new PoetryWindow(this, description);
+    }
+    showMinimized();
+    poetry_->showMaximized();
+    poetry_->raise();
+    poetry_->activateWindow();
+    return poetry_;
 }
 
 void MainWindow::navScreening(NavButton *b)

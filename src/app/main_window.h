@@ -26,6 +26,7 @@ namespace jm {
 class BalloonTip;
 class ClassicNaming;
 class HighScoreWindow;
+class PoetryWindow;
 class BrowserWidget;
 class ClickLabel;
 class NavButton;
@@ -104,6 +105,9 @@ public:
     // "高分起名": minimises this window and shows the high-score window.
     HighScoreWindow *openHighScore();
     HighScoreWindow *highScoreWindow() const;
+    // "诗词起名": minimises this window and shows the poetry window.
+    PoetryWindow *openPoetry();
+    PoetryWindow *poetryWindow() const;
     // "姓氏起源": the origin of the surname in the surname box.
     void openSurnameOrigin();
 
@@ -255,6 +259,7 @@ private:
     QPointer<ReportWindow> report_;
     QPointer<WebPageWindow> webWindow_;
     QPointer<HighScoreWindow> highScore_;
+    QPointer<PoetryWindow> poetry_;
 };
 
 } // namespace jm

@@ -16,6 +16,7 @@ void registerHistoryPages(ContentService &service);
 void registerSurnamePages(ContentService &service);
 void registerCalendarPages(ContentService &service);
 void registerChartPages(ContentService &service);
+void registerPoetryPages(ContentService &service);
 
 // The officer of the twelve (0 = 建 … 11 = 闭) that rules a date; -1 outside the calendar.
 int dayOfficer(int year, int month, int day);

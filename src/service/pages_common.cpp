@@ -48,6 +48,7 @@ void registerAllPages(ContentService &service)
     registerHistoryPages(service);
     registerCalendarPages(service);
     registerChartPages(service);
+    registerPoetryPages(service);
 }
 
 } // namespace jm

@@ -10,6 +10,7 @@
 #include "app/generate/text_filter_dialog.h"
 #include "app/generators/generational_dialog.h"
 #include "app/generators/high_score_window.h"
+#include "app/poetry/poetry_window.h"
 #include "generators/high_score.h"
 #include "generate/list_filter.h"
 #include "app/generators/combination_window.h"
@@ -34,6 +35,7 @@
 #include "generators/nickname.h"
 #include "generators/screening.h"
 #include "generators/screening_database.h"
+#include "poetry/favourites.h"
 #include "service/content_service.h"
 
 #include <QApplication>
@@ -55,6 +57,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -352,6 +355,101 @@ private slots:
         QTRY_VERIFY(generate->isEnabled());
         QCOMPARE(classic->resultNames(), names);
         pools::resetForTesting();
+    }
+
+    // "诗词起名": 李白, 静夜思, two characters ticked, two names; one kept as a favourite survives
+    // a restart of the program.
+    void poetryWindow()
+    {
+        GuiFixture f;
+        f.writeSettings({{keys::surname, QStringLiteral("赵")}});
+        QList<QUrl> opened;
+        PoetryWindow::setExternalOpener([&](const QUrl &u) { opened << u; });
+        MainWindow *w = f.start();
+        f.control<QPushButton>(QStringLiteral("超级按钮2"))->click();
+        PoetryWindow *p = w->poetryWindow();
+        QVERIFY(p);
+        QVERIFY(w->isMinimized());
+        QTRY_VERIFY(p->isLoaded());
+        QVERIFY(p->windowTitle().startsWith(QStringLiteral("自选诗词取名 （赵宝宝/男/")));
+        QCOMPARE(p->poetModel()->rowCount(), 4852);
+        QCOMPARE(p->poetModel()->cell(0, 1), QStringLiteral("李白"));
+        // Row 0 is chosen: the full list of 李白 arrives from the data service.
+        QTRY_COMPARE_WITH_TIMEOUT(p->statusText(), QStringLiteral("当前诗人:李白"), 10000);
+        QTRY_VERIFY(p->poemModel()->rowCount() > 1000);
+
+        // "④" before a poem was fetched.
+        f.messages.clear();
+        p->usePoem();
+        QCOMPARE(f.messages.value(0).text, QStringLiteral("请先选择一首诗词"));
+
+        int row = -1;
+        for (int r = 0; r < p->poemModel()->rowCount() && row < 0; ++r)
+            if (p->poemModel()->cell(r, 2) == QLatin1String("105"))
+                row = r;
+        QVERIFY(row >= 0);
+        QCOMPARE(p->poemModel()->cell(row, 1), QStringLiteral("李白: 静夜思 "));
+        auto *poems = p->findChild<ResultListView *>(QStringLiteral("超级列表框xp2"));
+        poems->setCurrentIndex(p->poemModel()->index(row, 0));
+        QTRY_COMPARE(p->statusText(), QStringLiteral("查询完成!"));
+        QVERIFY(p->findChild<QTextBrowser *>(QStringLiteral("超文本浏览框1"))->toPlainText().contains(QStringLiteral("床前看月光")));
+
+        p->findChild<QPushButton *>(QStringLiteral("按钮5"))->click();
+        QCOMPARE(p->poemTitle(), QStringLiteral("李白《 静夜思》"));
+        QCOMPARE(p->charGrid().size(), 20);
+        for (QCheckBox *b : p->charGrid())
+            b->setChecked(false);
+        int ticked = 0;
+        for (QCheckBox *b : p->charGrid()) {
+            if ((b->text() == QStringLiteral("月") || b->text() == QStringLiteral("光")) && !b->isChecked()) {
+                b->setChecked(true); // 月 is in the poem twice: both ticked, collected once
+                ++ticked;
+            }
+        }
+        QCOMPARE(ticked, 3);
+        p->findChild<QPushButton *>(QStringLiteral("按钮1"))->click();
+        QTRY_COMPARE(p->windowTitle(), QStringLiteral("生成完成！2个名字"));
+        QCOMPARE(p->resultModel()->rowCount(), 2);
+        QStringList names{p->resultModel()->cell(0, 1), p->resultModel()->cell(1, 1)};
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("赵光月"), QStringLiteral("赵月光")}));
+
+        // Choosing a row names it on the buttons and lights its characters in the grid.
+        p->resultView()->setCurrentIndex(p->resultModel()->index(0, 0));
+        const QString name = p->resultModel()->cell(0, 1);
+        auto *add = p->findChild<QPushButton *>(QStringLiteral("按钮3"));
+        QCOMPARE(add->text(), QStringLiteral("⑦ 加入自选列表[%1]").arg(name));
+        f.messages.clear();
+        add->click();
+        QCOMPARE(f.messages.value(0).text, QStringLiteral("成功加入自选列表 [%1]").arg(name));
+        add->click();
+        QCOMPARE(f.messages.value(1).text, QStringLiteral("自选列表中已经存在此名 [%1]").arg(name));
+        QCOMPARE(p->windowTitle(), QStringLiteral("已存在  [%1]").arg(name));
+        QCOMPARE(p->favouriteModel()->cell(0, 0), QStringLiteral("自选 1"));
+
+        // The web search goes to the configured search engine with the name.
+        p->findChild<QPushButton *>(QStringLiteral("按钮4"))->click();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened[0].toString(QUrl::FullyEncoded).contains(QStringLiteral("&wd=%D5%D4")));
+
+        f.restart();
+        f.control<QPushButton>(QStringLiteral("超级按钮2"))->click();
+        p = f.window->poetryWindow();
+        QTRY_VERIFY(p->isLoaded());
+        QCOMPARE(p->favouriteModel()->rowCount(), 1);
+        QCOMPARE(p->favouriteModel()->cell(0, 1), name);
+        QCOMPARE(p->favouriteModel()->cell(0, 3), QStringLiteral("李白《 静夜思》"));
+        // Its source: the poem with both characters marked.
+        p->showFavouriteSource(0);
+        QCOMPARE(opened.size(), 2);
+        QFile page(opened[1].toLocalFile());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = fromGbk(page.readAll());
+        QVERIFY(html.contains(QStringLiteral("床前看<font color=red ><b>月</b></font><font color=red ><b>光</b></font><br><br>")));
+        p->close();
+        QTRY_VERIFY(!f.window->poetryWindow());
+        QVERIFY(!f.window->isMinimized());
+        PoetryWindow::setExternalOpener({});
     }
 
     // "高分起名" from the main window: a run, the list filter and its restore, a pause that the

@@ -1,0 +1,154 @@
+#include "poetry/corpus.h"
+
+#include "core/resources.h"
+#include "core/text.h"
+
+#include <QElapsedTimer>
+
+#include <atomic>
+
+extern "C" const char jm_poems_begin[];
+extern "C" const char jm_poems_end[];
+
+namespace jm {
+
+namespace {
+
+std::atomic<bool> g_loaded{false};
+
+QStringList resourceLines(const QString &path)
+{
+    QStringList lines;
+    for (const QString &line : readResourceText(path).split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty())
+            lines << t;
+    }
+    return lines;
+}
+
+} // namespace
+
+PoemCorpus PoemCorpus::fromText(QStringView text)
+{
+    PoemCorpus corpus;
+    corpus.poems_.reserve(static_cast<size_t>(text.count(QLatin1Char('\n')) + 1));
+    for (QStringView line : text.tokenize(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype t1 = line.indexOf(QLatin1Char('\t'));
+        const qsizetype t2 = t1 < 0 ? -1 : line.indexOf(QLatin1Char('\t'), t1 + 1);
+        const qsizetype t3 = t2 < 0 ? -1 : line.indexOf(QLatin1Char('\t'), t2 + 1);
+        if (t3 < 0)
+            continue;
+        bool ok = false;
+        const int id = line.left(t1).toInt(&ok);
+        if (!ok || id <= 0 || corpus.byId_.contains(id))
+            continue;
+        Entry e{id, line.mid(t1 + 1, t2 - t1 - 1).toString(), line.mid(t2 + 1, t3 - t2 - 1).toString(),
+                line.mid(t3 + 1).toString()};
+        if (e.poet.isEmpty() || e.title.isEmpty() || e.verses.isEmpty())
+            continue;
+        corpus.byId_.insert(id, static_cast<qsizetype>(corpus.poems_.size()));
+        corpus.byPoet_[e.poet].append(id);
+        corpus.poems_.push_back(std::move(e));
+    }
+    for (QList<int> &ids : corpus.byPoet_)
+        std::sort(ids.begin(), ids.end());
+    return corpus;
+}
+
+PoemCorpus PoemCorpus::fromPacked(const QByteArray &packed)
+{
+    const QByteArray text = qUncompress(packed);
+    return fromText(QString::fromUtf8(text));
+}
+
+PoemCorpus PoemCorpus::loadBuiltIn()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray packed = QByteArray::fromRawData(
+        jm_poems_begin, static_cast<qsizetype>(jm_poems_end - jm_poems_begin));
+    PoemCorpus c = fromPacked(packed);
+    c.loadMs_ = std::max<qint64>(1, timer.elapsed());
+    return c;
+}
+
+const PoemCorpus &PoemCorpus::instance()
+{
+    static const PoemCorpus corpus = [] {
+        PoemCorpus c = loadBuiltIn();
+        g_loaded = true;
+        return c;
+    }();
+    return corpus;
+}
+
+bool PoemCorpus::isLoaded() { return g_loaded.load(); }
+
+std::optional<Poem> PoemCorpus::poem(int id) const
+{
+    const auto it = byId_.constFind(id);
+    if (it == byId_.constEnd())
+        return std::nullopt;
+    const Entry &e = poems_[static_cast<size_t>(*it)];
+    return Poem{e.id, e.poet, e.title, e.verses.split(QLatin1Char('|'), Qt::SkipEmptyParts)};
+}
+
+QList<int> PoemCorpus::poemsOf(const QString &poet) const { return byPoet_.value(poet); }
+
+const QStringList &PoetList()
+{
+    static const QStringList list = resourceLines(QStringLiteral(":/poetry/poets.txt"));
+    return list;
+}
+
+const QStringList &DefaultPoemList()
+{
+    static const QStringList list = resourceLines(QStringLiteral(":/poetry/default_poems.txt"));
+    return list;
+}
+
+QStringList FilterPoets(const QStringList &list, const QString &keyword)
+{
+    if (keyword.isEmpty())
+        return list;
+    QStringList out;
+    for (const QString &poet : list) {
+        if (poet.contains(keyword, Qt::CaseInsensitive))
+            out << poet;
+    }
+    return out;
+}
+
+QString PoemListLine(const Poem &poem)
+{
+    return poem.poet + QStringLiteral(": ") + poem.title + QStringLiteral(" /") +
+           QString::number(poem.id);
+}
+
+QString PoemListReply(const PoemCorpus &corpus, const QString &poet)
+{
+    QStringList lines;
+    for (int id : corpus.poemsOf(poet)) {
+        if (const std::optional<Poem> p = corpus.poem(id))
+            lines << PoemListLine(*p);
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+std::optional<QString> PoemPageHtml(const PoemCorpus &corpus, int id)
+{
+    const std::optional<Poem> p = corpus.poem(id);
+    if (!p)
+        return std::nullopt;
+    QString body;
+    for (const QString &verse : p->verses)
+        body += htmlEscape(verse) + QStringLiteral("<br>\r\n");
+    return QStringLiteral("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                          "charset=gb2312\">\r\n<title>") +
+           htmlEscape(p->poet + QStringLiteral(": ") + p->title) +
+           QStringLiteral("</title>\r\n</head>\r\n<body>") + body +
+           QStringLiteral("</body>\r\n</html>\r\n");
+}
+
+} // namespace jm
