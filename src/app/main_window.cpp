@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/fortune/surname_origin_window.h"
+#include "app/generators/combination_window.h"
 #include "app/generators/high_score_window.h"
 #include "app/poetry/poetry_window.h"
 
@@ -152,6 +153,8 @@ void MainWindow::buildChrome()
             balloon_->hide(); // it points at the surname box of page "名"
         if (index == ChartPage)
             refreshChart();
+        if (index == NicknamePage)
+            fillNicknameLabel();
     });
 
     struct TitleArea {
@@ -297,7 +300,7 @@ void MainWindow::buildNavigation()
         navButtons_ << button;
     }
     // Windows of later releases: the buttons keep their other steps.
-    for (int number : {10, 12, 11, 16, 24}) {
+    for (int number : {10, 12, 16, 24}) {
         if (auto *b = findChild<NavButton *>(QStringLiteral("超级按钮%1").arg(number)))
             b->setToolTip(QString::fromUtf16(kLaterFeatureTip));
     }
@@ -389,9 +392,13 @@ void MainWindow::refreshChart()
                              dayCombo_->currentText() + QStringLiteral("日") +
                              hourCombo_->currentText() + QStringLiteral("时"));
     const ChartOutcome outcome = computeAndWriteChart(y, m, d, h);
-    chartEdit_->setPlainText(outcome.text);
-    if (outcome.ok)
+    showChartText(chartEdit_, outcome.text);
+    if (outcome.ok) {
         chart_ = outcome.chart;
+        chartPicture_->setChart(chart_);
+    } else {
+        chartPicture_->clear();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -695,6 +702,10 @@ void MainWindow::navGenerator(NavButton *b, int which)
         openHighScore();
         return;
     }
+    if (which == 2) {
+        openCombinationWindow(this);
+        return;
+    }
     laterWindow(b);
 }
 
@@ -723,10 +734,18 @@ void MainWindow::navNickname(NavButton *b)
         surnameEdit_->setText(removeSpaces(*answer));
         saveBabyInfo();
     }
-    nicknameLabel_->setText(
-        QString(nicknameTemplate_).replace(QStringLiteral("设置_姓氏"), surnameEdit_->text()));
+    fillNicknameLabel();
     showPage(NicknamePage);
     nicknameEdit_->setFocus();
+}
+
+void MainWindow::fillNicknameLabel()
+{
+    // Reached through the tab bar the page may have no surname yet; it then says so.
+    const QString surname = removeSpaces(surnameEdit_->text());
+    nicknameLabel_->setText(QString(nicknameTemplate_)
+                                .replace(QStringLiteral("设置_姓氏"),
+                                         surname.isEmpty() ? tr("未设置") : surname));
 }
 
 void MainWindow::navKnowledge(NavButton *b)

@@ -166,6 +166,7 @@ private:
     void navGender(NavButton *b);
     void navGenerator(NavButton *b, int which);
     void navNickname(NavButton *b);
+    void fillNicknameLabel();
     void navKnowledge(NavButton *b);
     void navHistoryToday(NavButton *b);
     void navFestivals(NavButton *b);
@@ -219,6 +220,7 @@ private:
     QComboBox *chartHour_ = nullptr;
     QLabel *chartDateLabel_ = nullptr;
     QPlainTextEdit *chartEdit_ = nullptr;
+    ChartPicture *chartPicture_ = nullptr;
 
     // Page "评".
     QLineEdit *scoreSurname_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include "core/resources.h"
 #include "core/text.h"
+#include "engine/builtin_tables.h"
+
+#include <QRegularExpression>
 
 namespace jm {
 
@@ -52,8 +55,42 @@ static ServiceReply poolDocument(const QString &resource)
     return ServiceReply::html(text);
 }
 
+// The screening pools: the characters of the classic run's pools, one entry each, "男{a/b/…}女{…}".
+static ServiceReply screeningPoolDocument()
+{
+    const QString pools = readResourceText(QStringLiteral(":/service/char_pools.txt"));
+    static const QRegularExpression section(QStringLiteral("(男|女)\\{([^}]*)\\}"));
+    QString out;
+    for (auto it = section.globalMatch(pools); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QStringList entries;
+        for (QChar c : m.captured(2))
+            if (!c.isSpace())
+                entries << QString(c);
+        out += m.captured(1) + QLatin1Char('{') + entries.join(QLatin1Char('/')) +
+               QStringLiteral("}\r\n");
+    }
+    if (out.isEmpty())
+        return ServiceReply::notFound();
+    return ServiceReply::html(out);
+}
+
+// The character-to-element table the screening reads, in the section format of the built-in text.
+static ServiceReply elementDocument()
+{
+    const QString body = ReadSection(QStringLiteral("汉字五行属性"));
+    if (body.isEmpty())
+        return ServiceReply::notFound();
+    return ServiceReply::html(QStringLiteral("汉字五行属性_1[") + body +
+                              QStringLiteral("]汉字五行属性_2\r\n"));
+}
+
 void registerSitePages(ContentService &service)
 {
+    service.addRoute(QStringLiteral("/Y20120128/name2.htm"),
+                     [](const ServiceRequest &) { return screeningPoolDocument(); });
+    service.addRoute(QStringLiteral("/vipdata/baobaofile.txt"),
+                     [](const ServiceRequest &) { return elementDocument(); });
     service.addRoute(QStringLiteral("/Y20120128/name.htm"), [](const ServiceRequest &) {
         return poolDocument(QStringLiteral(":/service/name_pools.txt"));
     });

@@ -99,6 +99,66 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(j.out.toUtf8()).object().value("value").toString(), QStringLiteral("欧阳"));
     }
 
+    // The three generator commands: text, --json, and refusals.
+    void generatorCommands()
+    {
+        // combine: the typed text's characters once each; every ordered pair, best first.
+        const Run c = cli({"combine", "王", "张三，李四。abc123", "--json"});
+        QCOMPARE(c.code, 0);
+        const QJsonObject combined = QJsonDocument::fromJson(c.out.toUtf8()).object();
+        QCOMPARE(combined.value("characters").toString(), QStringLiteral("张三李四"));
+        const QJsonArray names = combined.value("names").toArray();
+        QCOMPARE(names.size(), 16);
+        for (int i = 1; i < names.size(); ++i)
+            QVERIFY(names[i - 1].toObject().value("score").toDouble() >= names[i].toObject().value("score").toDouble());
+        QCOMPARE(cli({"combine", "王", "张三李四", "--length", "二字"}).out.count('\n'), 4);
+        QString hundredOne;
+        for (int i = 0; i < 101; ++i)
+            hundredOne += QChar(0x4E00 + i * 7);
+        const Run tooMany = cli({"combine", "王", hundredOne});
+        QCOMPARE(tooMany.code, 1);
+        QVERIFY(tooMany.err.contains(QStringLiteral("当前字数:101")));
+        QCOMPARE(cli({"combine", "", "张三"}).code, 2);
+
+        // screen: a pool file, the default lists, pairs in order.
+        QTemporaryDir dir;
+        const QString pool = dir.filePath("pool.txt");
+        QFile f(pool);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("男{明/华}女{}").toUtf8());
+        f.close();
+        const QString all = "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,"
+                            "31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50";
+        QStringList triples;
+        const QString elements = QStringLiteral("金木水火土");
+        for (QChar a : elements)
+            for (QChar b : elements)
+                for (QChar c : elements)
+                    triples << QString(a) + b + c;
+        const Run s = cli({"screen", "李", "--pool", pool, "--ren", all, "--di", all, "--wai", all, "--zong", all,
+                           "--sancai", triples.join(','), "--json"});
+        QCOMPARE(s.code, 0);
+        const QJsonArray screened = QJsonDocument::fromJson(s.out.toUtf8()).object().value("names").toArray();
+        QStringList found;
+        for (const QJsonValue &v : screened)
+            found << v.toObject().value("name").toString();
+        QCOMPARE(found, (QStringList{"李明明", "李明华", "李华明", "李华华"}));
+        const Run empty = cli({"screen", "李", "--sex", "女", "--pool", pool});
+        QCOMPARE(empty.code, 1);
+        QCOMPARE(cli({"screen", "李", "--sex", "男女"}).code, 2);
+
+        // nickname test and generate.
+        const Run t = cli({"nickname", "test", "王", "小雪", "--json"});
+        QCOMPARE(t.code, 0);
+        QCOMPARE(QJsonDocument::fromJson(t.out.toUtf8()).object().value("number").toInt(), 18);
+        QCOMPARE(cli({"nickname", "test", "王", "小a"}).code, 1);
+        const Run g = cli({"nickname", "generate", "王", "王月明", "--pattern", "小A"});
+        QCOMPARE(g.code, 0);
+        QVERIFY(g.out.contains(QStringLiteral("\t小月\t")) && g.out.contains(QStringLiteral("\t小明\t")));
+        QVERIFY(!g.out.contains(QStringLiteral("\t小米\t")));
+        QCOMPARE(cli({"nickname", "generate", "王", "--pattern", "BB"}).code, 2);
+    }
+
     void classicRuns()
     {
         const QStringList girl{"classic", "张", "--sex", "女", "--length", "三字", "--birth", "2008-9-10-15"};

@@ -1,6 +1,7 @@
 // The desktop program driven through its real windows, offscreen, on a temporary data folder.
 
 #include "app/addresses.h"
+#include "app/app_info.h"
 #include "app/browser_widget.h"
 #include "app/busy_button.h"
 #include "app/generate/attribute_viewer_window.h"
@@ -12,6 +13,10 @@
 #include "app/poetry/poetry_window.h"
 #include "generators/high_score.h"
 #include "generate/list_filter.h"
+#include "app/generators/combination_window.h"
+#include "app/generators/nickname_window.h"
+#include "app/generators/screening_choosers.h"
+#include "app/generators/screening_window.h"
 #include "app/main_window.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
@@ -26,15 +31,24 @@
 #include "generate/pool_documents.h"
 #include "generate/result_list.h"
 #include "poetry/favourites.h"
+#include "engine/builtin_tables.h"
+#include "generators/combination.h"
+#include "generators/nickname.h"
+#include "generators/screening.h"
+#include "generators/screening_database.h"
 #include "service/content_service.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QRadioButton>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QListView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -61,6 +75,18 @@ struct Prompt {
     QString title;
     QString text;
 };
+
+// With JM_SCREENSHOT_DIR set, keeps a picture of a window as the tests fill it (for looking at).
+void keepScreenshot(QWidget *window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("JM_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    if (window->windowState() & Qt::WindowMaximized)
+        window->resize(1100, 680);
+    QApplication::processEvents();
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG");
+}
 
 } // namespace
 
@@ -143,6 +169,29 @@ class TestGui : public QObject {
     std::unique_ptr<GuiFixture> navFixture_;
 
 private slots:
+    // The message boxes the program shows have Chinese standard buttons: the sound switch's box,
+    // shown for real, and a confirmation's two buttons.
+    void standardButtonsSpeakChinese()
+    {
+        QVERIFY2(installToolkitTranslations(),
+                 "the toolkit's Chinese translations are missing (qt6-translations-l10n)");
+        setPromptHooks({});
+        QString seen;
+        QTimer::singleShot(50, [&seen] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = box->button(QMessageBox::Ok)->text();
+                box->accept();
+            }
+        });
+        showMessage(nullptr, QMessageBox::Question, QStringLiteral("提示"),
+                    QStringLiteral("按钮声音 = 关 "));
+        QCOMPARE(seen, QStringLiteral("确定"));
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("询问"), QStringLiteral("删除吗？"),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(ask.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(ask.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    }
+
     void busyButtonConvention()
     {
         ContentService service;
@@ -487,6 +536,336 @@ private slots:
         QVERIFY(!w->isMinimized());
     }
 
+    // Page "号": a nickname read for the surname, then the nickname window from the main window to a
+    // filled list.
+    void nicknameTestAndWindow()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("王")}});
+        MainWindow *w = f.start();
+        auto *label = f.control<QLabel>(QStringLiteral("透明标签21"));
+        // Reached through the tab bar the description names the surname too.
+        f.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(10);
+        QVERIFY(label->text().contains(QStringLiteral("【王】")));
+        QVERIFY(!label->text().contains(QStringLiteral("设置_姓氏")));
+        f.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮18")), Qt::LeftButton);
+        QCOMPARE(f.page(), 10);
+
+        auto *edit = f.control<QLineEdit>(QStringLiteral("编辑框3"));
+        auto *test = f.control<QPushButton>(QStringLiteral("按钮10"));
+        QVERIFY(test->isEnabled());
+        auto type = [&](const QString &text) {
+            edit->clear();
+            QInputMethodEvent typed;
+            typed.setCommitString(text);
+            QApplication::sendEvent(edit, &typed);
+        };
+        type(QStringLiteral("小雪"));
+        test->click();
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages[0].icon, QMessageBox::Question);
+        QCOMPARE(f.messages[0].title, QStringLiteral("『王』- 小雪"));
+        keepScreenshot(w, QStringLiteral("nickname_page"));
+        QCOMPARE(f.messages[0].text, NicknameTestText(*TestNickname(QStringLiteral("王"), QStringLiteral("小雪"))));
+        // A Latin letter: no answer at all; nothing typed: the focus goes back to the box.
+        type(QStringLiteral("小a"));
+        test->click();
+        type(QString());
+        f.control<QPushButton>(QStringLiteral("按钮22"))->setFocus();
+        test->click();
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(w->focusWidget(), edit);
+
+        // The nickname window with the existing name 王月明, pattern 【A儿】.
+        f.control<QPushButton>(QStringLiteral("按钮22"))->click();
+        auto *nw = w->findChild<NicknameWindow *>();
+        QVERIFY(nw);
+        QCOMPARE(nw->surname(), QStringLiteral("王"));
+        auto *name = nw->findChild<QLineEdit *>(QStringLiteral("编辑框1"));
+        QVERIFY(name->isHidden());
+        nw->findChild<QCheckBox *>(QStringLiteral("选择框1"))->click();
+        QVERIFY(!name->isHidden());
+        name->setText(QStringLiteral("王月明"));
+        nw->findChild<QRadioButton *>(QStringLiteral("单选框3"))->click();
+        QSignalSpy generated(nw, &NicknameWindow::generated);
+        auto *generate = nw->findChild<QPushButton *>(QStringLiteral("按钮2"));
+        generate->click();
+        QTRY_COMPARE(generated.size(), 1);
+        QCOMPARE(generate->text(), QStringLiteral("生成"));
+        QVERIFY(generate->isEnabled());
+        QCOMPARE(f.messages.last().text, NicknameDoneText(QStringLiteral("王")));
+        const QList<QStringList> expected = NicknameRows(
+            QStringLiteral("王"), NicknameCandidates(BuiltInNicknameList(), QStringLiteral("月明"), NicknamePattern::Er));
+        QCOMPARE(nw->model()->rows(), expected);
+        keepScreenshot(nw, QStringLiteral("nickname_window"));
+        QStringList listed;
+        for (const QStringList &r : expected)
+            listed << r[1];
+        QVERIFY(listed.contains(QStringLiteral("月儿")) && listed.contains(QStringLiteral("明儿")));
+        // A double click copies the nickname and its reading.
+        emit nw->view()->rowActivated(0);
+        QCOMPARE(QApplication::clipboard()->text(), expected[0][1] + QLatin1Char(' ') + expected[0][5]);
+        nw->close();
+        QCOMPARE(ReadSetting(QStringLiteral("已有大名")), QStringLiteral("月明"));
+        QCOMPARE(ReadSetting(QStringLiteral("已有大名设置")), QStringLiteral("真"));
+    }
+
+    // "组合起名": typed characters to a sorted list, the archive, the refusal of 101 characters, the
+    // export and the report of a name.
+    void combinationWindow()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("王")},
+                         {QStringLiteral("个数组合框.现行选中项"), QStringLiteral("1")}});
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮11")), Qt::LeftButton);
+        auto *cw = w->findChild<CombinationWindow *>();
+        QVERIFY(cw);
+        QCOMPARE(w->generatorWindow(), 2);
+        QVERIFY(w->isMinimized());
+        auto *surname = cw->findChild<QLineEdit *>(QStringLiteral("姓式编辑框"));
+        auto *generate = cw->findChild<QPushButton *>(QStringLiteral("生成按钮zh"));
+        auto *exportButton = cw->findChild<QPushButton *>(QStringLiteral("导出按钮zh"));
+        QCOMPARE(surname->text(), QStringLiteral("王"));
+        QCOMPARE(cw->findChild<QComboBox *>(QStringLiteral("组合框个数"))->currentIndex(), 1);
+        QVERIFY(exportButton->isHidden());
+
+        // No surname, no input.
+        surname->setText(QStringLiteral(" "));
+        generate->click();
+        QCOMPARE(f.messages.takeLast().text, QStringLiteral("请设置宝宝信息"));
+        QVERIFY(!cw->inputDialog());
+        surname->setText(QStringLiteral("王"));
+
+        generate->click();
+        CombinationInputDialog *input = cw->inputDialog();
+        QVERIFY(input);
+        QVERIFY(!generate->isEnabled());
+        QCOMPARE(input->editor()->toPlainText(), CombinationDefaultInput());
+        input->editor()->setPlainText(QStringLiteral("张三，李四。abc123"));
+        QSignalSpy done(cw, &CombinationWindow::runFinished);
+        input->findChild<QPushButton *>(QStringLiteral("确定(&O)"))->click();
+        QTRY_COMPARE(done.size(), 1);
+        QCOMPARE(cw->model()->rowCount(), 16);
+        QList<QStringList> expected;
+        for (const NameCandidate &c : CombinationNames(QStringLiteral("王"), {"张", "三", "李", "四"}, 2))
+            expected.append(c.cells());
+        SortCombinationRows(expected);
+        QCOMPARE(cw->model()->rows(), expected);
+        keepScreenshot(cw, QStringLiteral("combination_window"));
+        QCOMPARE(generate->text(), QStringLiteral("输入自定义汉字"));
+        QVERIFY(generate->isEnabled() && !exportButton->isHidden());
+        QCOMPARE(cw->findChild<QLabel *>(QStringLiteral("状态条1_2"))->text(), QStringLiteral("运算完成!"));
+        QCOMPARE(cw->findChild<QLabel *>(QStringLiteral("状态条1_3"))->text(), QStringLiteral("结果数 16"));
+
+        // The export: five names a line, in the work folder.
+        exportButton->click();
+        QFile file(WorkDir() + QStringLiteral("名字导出.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(fromGbk(file.readAll()), ScoredListExportText(expected));
+        QCOMPARE(cw->findChild<QLabel *>(QStringLiteral("状态条1_2"))->text(), QStringLiteral("导出完成!"));
+
+        // The input comes back as the characters of the last confirmed text; 101 are refused.
+        generate->click();
+        input = cw->inputDialog();
+        QCOMPARE(input->editor()->toPlainText(), QStringLiteral("张三李四"));
+        keepScreenshot(input, QStringLiteral("combination_input"));
+        input->editor()->setPlainText(Gb2312Hanzi().mid(0, 101).join(QStringLiteral("、")));
+        input->findChild<QPushButton *>(QStringLiteral("确定(&O)"))->click();
+        QCOMPARE(f.messages.takeLast().text, CombinationTooManyText(101));
+        QVERIFY(input->isVisible());
+        QCOMPARE(input->editor()->toPlainText(), Gb2312Hanzi().mid(0, 101).join(QString()));
+        input->findChild<QPushButton *>(QStringLiteral("取消(&E)"))->click();
+        QTRY_VERIFY(!cw->inputDialog());
+        QVERIFY(generate->isEnabled());
+        QCOMPARE(cw->model()->rowCount(), 16);
+
+        // A double click opens the report of the name above the window.
+        emit cw->view()->rowActivated(0);
+        QVERIFY(w->reportWindow());
+        QCOMPARE(w->reportWindow()->surname() + w->reportWindow()->given(), expected[0][1]);
+        QCOMPARE(w->reportWindow()->parentWidget(), cw);
+        w->reportWindow()->close();
+
+        cw->findChild<QComboBox *>(QStringLiteral("男女组合框"))->setCurrentIndex(1);
+        cw->close();
+        QVERIFY(!w->isMinimized());
+        QCOMPARE(f.control<QComboBox>(QStringLiteral("男女组合框"))->currentIndex(), 1);
+    }
+
+    // "超吉筛选" from the cover page: the surname element rule, the two choosers, a run to a filled
+    // list, the export and the report of a name.
+    void screeningWindow()
+    {
+        const QString elementDoc = QStringLiteral("汉字五行属性_1[") + ReadSection(QStringLiteral("汉字五行属性")) +
+                                   QStringLiteral("]汉字五行属性_2");
+        ContentService site;
+        site.addRoute(QStringLiteral("/Y20120128/name2.htm"), [](const ServiceRequest &) {
+            return ServiceReply::html(QStringLiteral("男{明/华/杰/伟/浩/宇/嘉/睿/子/轩/博/文}女{涵/怡}"));
+        });
+        site.addRoute(QStringLiteral("/vipdata/baobaofile.txt"),
+                      [elementDoc](const ServiceRequest &) { return ServiceReply::html(elementDoc); });
+        const quint16 port = site.start();
+        QVERIFY(port);
+        screening::resetForTesting();
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("SiteBase"), QStringLiteral("http://127.0.0.1:%1").arg(port)}});
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮3")), Qt::LeftButton);
+        QCOMPARE(f.page(), 0);
+        auto *start = f.control<QPushButton>(QStringLiteral("立即使用"));
+        QVERIFY(start->isEnabled());
+        start->click();
+        auto *sw = w->findChild<ScreeningWindow *>();
+        QVERIFY(sw);
+        QVERIFY(w->isMinimized());
+        QTRY_VERIFY(screening::cachedElementDocument().contains(QStringLiteral("男")));
+        auto box = [&](int n) { return sw->findChild<QCheckBox *>(QStringLiteral("选择框%1").arg(n)); };
+        auto edit = [&](int n) { return sw->findChild<QLineEdit *>(QStringLiteral("编辑框%1").arg(n)); };
+        sw->findChild<QLineEdit *>(QStringLiteral("姓式编辑框"))->setText(QStringLiteral("李"));
+
+        // 李 is wood: 木 is fixed in both "all characters" rows.
+        box(19)->click();
+        QVERIFY(box(21)->isChecked() && !box(21)->isEnabled());
+        QVERIFY(box(20)->isEnabled() && box(22)->isEnabled());
+        box(25)->click();
+        QVERIFY(!box(27)->isChecked() && !box(27)->isEnabled());
+        QCOMPARE(sw->findChild<QLabel *>(QStringLiteral("透明标签2"))->text(),
+                 QStringLiteral("姓氏李的属性为木,因此为固定选项"));
+        box(25)->click(); // no must-not row for the run
+        QVERIFY(!box(26)->isEnabled());
+
+        // The 天格 chooser only shows. Its database was damaged: it is set aside, made anew, and
+        // the user is told.
+        {
+            QFile damaged(DataDir() + QStringLiteral("超吉筛选.mdb"));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("Standard Jet DB");
+        }
+        const QString tian = edit(2)->text();
+        sw->findChild<QPushButton *>(QStringLiteral("按钮2"))->click();
+        ScreeningChooser *chooser = sw->chooser();
+        QVERIFY(chooser && chooser->isReady());
+        QCOMPARE(f.messages.takeLast().text,
+                 ScreeningDatabaseRecreatedText(DataDir() + QStringLiteral("超吉筛选.mdb.damaged")));
+        QVERIFY(QFile::exists(DataDir() + QStringLiteral("超吉筛选.mdb")));
+        // A double click shows a number's texts.
+        emit chooser->view()->rowActivated(0);
+        QCOMPARE(f.messages.last().title, QStringLiteral("灵动数1的详细信息"));
+        QVERIFY(f.messages.last().text.startsWith(QStringLiteral("【灵动数】1\r\n\r\n【凶吉】大吉\r\n\r\n【概论】（太极之数）")));
+        QVERIFY(!f.messages.last().text.contains(QStringLiteral("<BR>"), Qt::CaseInsensitive));
+        QVERIFY(!chooser->okButton()->isEnabled());
+        QVERIFY(chooser->findChild<QLabel *>(QStringLiteral("天格注意"))->isVisible());
+        QCOMPARE(chooser->model()->rowCount(), 81);
+        keepScreenshot(chooser, QStringLiteral("number_chooser_view_only"));
+        chooser->accept();
+        QCOMPARE(edit(2)->text(), tian);
+        QTRY_VERIFY(!sw->chooser());
+
+        // 人格: the grade boxes tick and untick whole grades, rows ticked from the list included.
+        edit(3)->setText(QStringLiteral("1,4,"));
+        sw->findChild<QPushButton *>(QStringLiteral("按钮3"))->click();
+        chooser = sw->chooser();
+        QVERIFY(chooser->model()->isChecked(0) && chooser->model()->isChecked(3));
+        QCOMPARE(chooser->model()->cell(3, 1), QStringLiteral("凶"));
+        chooser->gradeBox(QStringLiteral("凶"))->click();
+        chooser->gradeBox(QStringLiteral("凶"))->click();
+        QVERIFY(chooser->model()->isChecked(0) && !chooser->model()->isChecked(3));
+        chooser->gradeBox(QStringLiteral("吉"))->click();
+        chooser->okButton()->click();
+        QTRY_VERIFY(!sw->chooser());
+        QCOMPARE(edit(3)->text(), QStringLiteral("1,7,8,"));
+        edit(3)->setText(DefaultGridList());
+
+        // 三才: every 平 triple only.
+        sw->findChild<QPushButton *>(QStringLiteral("按钮7"))->click();
+        chooser = sw->chooser();
+        QCOMPARE(chooser->model()->rowCount(), 125);
+        keepScreenshot(chooser, QStringLiteral("sancai_chooser"));
+        for (const char *grade : {"吉", "平"}) {
+            chooser->gradeBox(QString::fromUtf8(grade))->click(); // ticked from the list: tick, then untick
+            chooser->gradeBox(QString::fromUtf8(grade))->click();
+        }
+        QCOMPARE(chooser->result(), QString());
+        chooser->gradeBox(QStringLiteral("平"))->click();
+        chooser->gradeBox(QStringLiteral("吉"))->click();
+        chooser->okButton()->click();
+        QTRY_VERIFY(!sw->chooser());
+        QCOMPARE(edit(7)->text(), DefaultSanCaiList()); // in the chooser's order
+
+        // The run.
+        QSignalSpy ended(sw, &ScreeningWindow::runFinished);
+        auto *run = sw->findChild<QPushButton *>(QStringLiteral("按钮1"));
+        run->click();
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(run->text(), QStringLiteral("完成"));
+        QVERIFY(!run->isEnabled());
+        QVERIFY(!sw->findChild<QLineEdit *>(QStringLiteral("姓式编辑框"))->isEnabled());
+        QCOMPARE(sw->windowTitle(), QStringLiteral("五行、五格、三才超吉筛选"));
+        QCOMPARE(sw->findChild<QPushButton *>(QStringLiteral("按钮9"))->text(), QStringLiteral("144/144"));
+        ScreeningRun expectedRun;
+        expectedRun.surname = QStringLiteral("李");
+        expectedRun.table = ElementTable(elementDoc);
+        expectedRun.pool = {"明", "华", "杰", "伟", "浩", "宇", "嘉", "睿", "子", "轩", "博", "文"};
+        expectedRun.criteria.mustHave = {true, {QStringLiteral("木")}};
+        const QList<QStringList> expected = ScreenNames(
+            expectedRun, {DefaultGridList(), DefaultGridList(), DefaultGridList(), DefaultGridList(), edit(7)->text()});
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(sw->model()->rows(), expected);
+        keepScreenshot(sw, QStringLiteral("screening_window"));
+
+        // Export of the ticked names, then of all.
+        sw->model()->setChecked(0, true);
+        QFile out(sw->exportNames(true));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(fromGbk(out.readAll()), expected[0][1] + QStringLiteral(" \r\n"));
+        out.close();
+        sw->exportNames(false);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(fromGbk(out.readAll()).count(QStringLiteral("\r\n")), expected.size());
+
+        // The report: the last two characters are the given name, no birth date.
+        emit sw->view()->rowActivated(0);
+        QVERIFY(w->reportWindow());
+        QCOMPARE(w->reportWindow()->surname(), QStringLiteral("李"));
+        QCOMPARE(w->reportWindow()->given(), expected[0][1].mid(1));
+        QCOMPARE(w->reportWindow()->parentWidget(), sw);
+        w->reportWindow()->close();
+
+        sw->close();
+        QVERIFY(!w->isMinimized());
+        QCOMPARE(ReadSetting(QStringLiteral("zy_set1")), QStringLiteral("李"));
+        screening::resetForTesting();
+    }
+
+    // Without the site the run says so and stops; the window keeps "暂停".
+    void screeningWithoutSite()
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 closed = probe.serverPort();
+        probe.close();
+        screening::resetForTesting();
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("SiteBase"), QStringLiteral("http://127.0.0.1:%1").arg(closed)},
+                         {QStringLiteral("zy_set1"), QStringLiteral("王")}});
+        MainWindow *w = f.start();
+        f.control<QPushButton>(QStringLiteral("立即使用"))->click();
+        auto *sw = w->findChild<ScreeningWindow *>();
+        QVERIFY(sw);
+        QCOMPARE(sw->findChild<QLineEdit *>(QStringLiteral("姓式编辑框"))->text(), QStringLiteral("王"));
+        QSignalSpy ended(sw, &ScreeningWindow::runFinished);
+        auto *run = sw->findChild<QPushButton *>(QStringLiteral("按钮1"));
+        run->click();
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(f.messages.last().title, QStringLiteral("ErrorCode3"));
+        QCOMPARE(f.messages.last().text, QStringLiteral("网络故障,请检查防火墙设置"));
+        QCOMPARE(run->text(), QStringLiteral("暂停"));
+        QCOMPARE(sw->model()->rowCount(), 0);
+        sw->close();
+    }
+
     void init()
     {
         if (QTest::currentTestFunction() != QByteArrayLiteral("navigationMovesMarker"))
@@ -550,9 +929,12 @@ private slots:
                  QStringLiteral("刘的姓氏起源"));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(),
                  QStringLiteral("未知"));
-        // Hour "未知": no chart.
-        QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))->toPlainText(),
-                 QStringLiteral("所选时间不存在"));
+        // Hour "未知": the chart of the three known pillars, and it says so.
+        const QString chart = f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))->toPlainText();
+        QVERIFY2(chart.startsWith(QStringLiteral("时辰未知，按年、月、日三柱排盘")), qPrintable(chart));
+        QVERIFY2(chart.contains(QStringLiteral("八字：戊子 辛酉 癸丑\n")), qPrintable(chart));
+        QVERIFY(chart.contains(QStringLiteral("五行：土水 金金 水土 (五行缺木火)")));
+        QVERIFY(!chart.contains(QStringLiteral("所选时间不存在")));
         QCOMPARE(f.control<QLabel>(QStringLiteral("透明标签53"))->text(),
                  QStringLiteral("2008年9月10日未知时"));
         QVERIFY(!f.control<QTimer>(QStringLiteral("提示设置时钟"))->isActive());
@@ -733,7 +1115,8 @@ private slots:
         QVERIFY(chart->toPlainText().startsWith(QStringLiteral("公历：2008年9月11日15时(星期四)")));
         f.control<QComboBox>(QStringLiteral("组合框_时"))->setCurrentIndex(24);
         QCOMPARE(ReadSetting(QStringLiteral("组合框_时")), QStringLiteral("24"));
-        QCOMPARE(chart->toPlainText(), QStringLiteral("所选时间不存在"));
+        // An unknown hour: the three known pillars.
+        QVERIFY(chart->toPlainText().startsWith(QStringLiteral("时辰未知，按年、月、日三柱排盘")));
     }
 
     void settingsSavedAtExit()
