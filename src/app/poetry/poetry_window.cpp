@@ -641,8 +641,13 @@ void PoetryWindow::resultSelected()
     if (busyNaming_->isVisible() || busy_)
         return;
     const QString name = selectedResultName();
-    const QString plain = QStringLiteral("background:transparent;");
-    const QString lit = QStringLiteral("background:%1;").arg(kHighlight.name());
+    // The highlight is the box's own background (a style sheet would change how the box is drawn).
+    const auto light = [](QCheckBox *b, bool on) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Window, on ? kHighlight : b->parentWidget()->palette().color(QPalette::Window));
+        b->setPalette(pal);
+        b->setAutoFillBackground(on);
+    };
     if (name.isEmpty()) {
         favouriteButton_->setEnabled(false);
         webButton_->setEnabled(false);
@@ -650,7 +655,7 @@ void PoetryWindow::resultSelected()
         webButton_->setText(kWebCaption);
         for (int i = 0; i < boxes_.size(); ++i) {
             frames_[i]->hide();
-            boxes_[i]->setStyleSheet(plain);
+            light(boxes_[i], false);
         }
         return;
     }
@@ -661,7 +666,7 @@ void PoetryWindow::resultSelected()
     for (int i = 0; i < boxes_.size(); ++i) {
         const bool in = name.contains(boxes_[i]->text());
         frames_[i]->setVisible(in);
-        boxes_[i]->setStyleSheet(in ? lit : plain);
+        light(boxes_[i], in);
     }
 }
 
