@@ -462,6 +462,25 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString html = fromGbk(page.readAll());
         QVERIFY(html.contains(QStringLiteral("床前看<font color=red ><b>月</b></font><font color=red ><b>光</b></font><br><br>")));
+        // The poet search: every poet whose name holds the text, numbered from 1.
+        auto *search = p->findChild<QLineEdit *>(QStringLiteral("编辑框1"));
+        search->setText(QStringLiteral("居易"));
+        f.messages.clear();
+        p->findChild<QPushButton *>(QStringLiteral("按钮13"))->click();
+        QCOMPARE(f.messages.value(0).text, QStringLiteral("查询完成，如果需要恢复所有诗人列表，将查询关键词留空"));
+        QCOMPARE(p->poetModel()->rowCount(), 1);
+        QCOMPARE(p->poetModel()->rows().value(0), (QStringList{QStringLiteral("1"), QStringLiteral("白居易")}));
+
+        // Delete the favourite (the question answered yes): the list and the file lose it.
+        p->favouriteView()->setCurrentIndex(p->favouriteModel()->index(0, 0));
+        auto *remove = p->findChild<QPushButton *>(QStringLiteral("按钮7"));
+        QVERIFY(remove->isEnabled());
+        remove->click();
+        QCOMPARE(p->favouriteModel()->rowCount(), 0);
+        FavouritesStore store;
+        QCOMPARE(store.open(FavouritesFilePath()), FavouritesStore::OpenResult::Opened);
+        QVERIFY(!store.byName(name));
+        store.close();
         p->close();
         QTRY_VERIFY(!f.window->poetryWindow());
         QVERIFY(!f.window->isMinimized());

@@ -443,10 +443,7 @@ void PoetryWindow::fillPoets(const QString &keyword)
 void PoetryWindow::searchPoets()
 {
     searchButton_->setEnabled(false);
-    QString keyword = poetSearch_->text().trimmed();
-    if (keyword == kSearchSample && poetSearch_->styleSheet().contains(QLatin1String("c0c0c0")))
-        keyword = kSearchSample;
-    fillPoets(keyword);
+    fillPoets(poetSearch_->text().trimmed());
     searchButton_->setEnabled(true);
     showMessage(this, QMessageBox::Information, QStringLiteral("提示"),
                 QStringLiteral("查询完成，如果需要恢复所有诗人列表，将查询关键词留空"));
