@@ -2,14 +2,14 @@
 # Fuzzes the parsers that read outside input (settings file, HTTP requests, query and form values)
 # with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer. Not part of CI.
 # Needs clang with libFuzzer (Debian: clang, libclang-rt-dev) and the Qt development files.
-# Usage: bench/fuzz.sh [seconds per target] [target ...]   (targets: settings http query)
+# Usage: bench/fuzz.sh [seconds per target] [target ...]   (targets: settings http query pools)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${JIAMING_FUZZ_DIR:-$root/build-fuzz}
 seconds=${1:-180}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(settings http query)
+[ ${#targets[@]} -eq 0 ] && targets=(settings http query pools)
 mkdir -p "$out"
 
 moc=/usr/lib/qt6/libexec/moc
@@ -19,7 +19,8 @@ qt=$(pkg-config --cflags --libs Qt6Core Qt6Network)
 sources=(
   "$root/bench/fuzz/fuzz_targets.cpp"
   "$root/src/core/settings.cpp" "$root/src/core/gbk.cpp" "$root/src/core/file_io.cpp"
-  "$root/src/core/paths.cpp" "$root/src/core/text.cpp"
+  "$root/src/core/paths.cpp" "$root/src/core/text.cpp" "$root/src/core/random.cpp"
+  "$root/src/core/resources.cpp" "$root/src/core/baby_info.cpp" "$root/src/generate/classic.cpp"
   "$root/src/service/content_service.cpp" "$root/src/service/http_front.cpp"
   "$out/moc_http_front.cpp" "$out/moc_content_service.cpp"
 )

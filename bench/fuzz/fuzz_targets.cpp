@@ -1,16 +1,20 @@
 // libFuzzer targets for the parsers that read what others wrote: the settings file, HTTP requests
 // as they come off a socket, and the query and form values of the content service. Built and run
 // by bench/fuzz.sh (not part of the normal build). One target per build, chosen with
-// -DFUZZ_SETTINGS, -DFUZZ_HTTP or -DFUZZ_QUERY. Besides crashes and sanitizer reports, each target
+// -DFUZZ_SETTINGS, -DFUZZ_HTTP, -DFUZZ_QUERY or -DFUZZ_POOLS (the classic run's pool documents and
+// kept runs). Besides crashes and sanitizer reports, each target
 // stops on a broken promise of the code it drives (abort() with a message).
 
+#include "core/random.h"
 #include "core/settings.h"
+#include "generate/classic.h"
 #include "service/content_service.h"
 #include "service/http_front.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 #include <QString>
 
 #include <cstdio>
@@ -137,6 +141,40 @@ void fuzzQuery(const uint8_t *data, size_t size)
     jm::decodeQueryText(all);
 }
 
+#elif defined(FUZZ_POOLS)
+
+// A pool document as a server might send it, and the same bytes as a kept classic run: the pools
+// hold only Chinese characters, a run shows no name twice, and a kept run is either refused or
+// names of the surname.
+void fuzzPools(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QString doc = jm::DecodePoolDocument(bytes);
+    jm::RandomSource random(size);
+    for (int p = 1; p <= 6; ++p) {
+        for (const QString &name : jm::LoadPool(doc, p).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!jm::IsNameText(name))
+                broken("a pool holds a piece that is not a name");
+    }
+    for (int sex : {1, 2})
+        if (!jm::CharacterPool(doc, sex).isEmpty() && !jm::IsNameText(jm::CharacterPool(doc, sex)))
+            broken("a character pool holds something else");
+    const QString raw = jm::AssembleClassic(QStringLiteral("张"), 2, 2, doc, doc, random, 50);
+    const jm::FormattedResult r = jm::FormatResult(raw, 550);
+    if (QSet<QString>(r.names.begin(), r.names.end()).size() != r.names.size())
+        broken("a name is shown twice");
+    static const QString file = QStringLiteral("/dev/shm/jm-fuzz-pools-%1.dat").arg(getpid());
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        f.write(bytes);
+    }
+    for (const QString &name : jm::ReadClassicCache(file, QStringLiteral("张"), 2))
+        if (!name.startsWith(QStringLiteral("张")) || !jm::IsNameText(name))
+            broken("a kept run gave a name of another surname or with broken characters");
+}
+
 #endif
 
 } // namespace
@@ -155,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzHttp(data, size);
 #elif defined(FUZZ_QUERY)
     fuzzQuery(data, size);
+#elif defined(FUZZ_POOLS)
+    fuzzPools(data, size);
 #endif
     return 0;
 }

@@ -901,6 +901,51 @@ private slots:
         sw->close();
     }
 
+    // A long screening run pauses and resumes from its button; closing the window mid-run stops it.
+    void screeningPauseAndResume()
+    {
+        const QString elementDoc = QStringLiteral("汉字五行属性_1[") + ReadSection(QStringLiteral("汉字五行属性")) +
+                                   QStringLiteral("]汉字五行属性_2");
+        const QString pool = QStringLiteral("男{") + Gb2312Hanzi().mid(0, 3000).join(QLatin1Char('/')) + QLatin1Char('}');
+        ContentService site;
+        site.addRoute(QStringLiteral("/Y20120128/name2.htm"), [pool](const ServiceRequest &) { return ServiceReply::html(pool); });
+        site.addRoute(QStringLiteral("/vipdata/baobaofile.txt"),
+                      [elementDoc](const ServiceRequest &) { return ServiceReply::html(elementDoc); });
+        const quint16 port = site.start();
+        QVERIFY(port);
+        screening::resetForTesting();
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("SiteBase"), QStringLiteral("http://127.0.0.1:%1").arg(port)},
+                         {QStringLiteral("zy_set1"), QStringLiteral("张")}});
+        MainWindow *w = f.start();
+        f.control<QPushButton>(QStringLiteral("立即使用"))->click();
+        QPointer<ScreeningWindow> sw = w->findChild<ScreeningWindow *>();
+        QVERIFY(sw);
+        auto *run = sw->findChild<QPushButton *>(QStringLiteral("按钮1"));
+        auto *progress = sw->findChild<QPushButton *>(QStringLiteral("按钮9"));
+        run->click();
+        QCOMPARE(run->text(), QStringLiteral("暂停"));
+        QTRY_VERIFY(progress->text().at(0).isDigit() && !progress->text().startsWith(QStringLiteral("0/")));
+        run->click();
+        QCOMPARE(run->text(), QStringLiteral("继续"));
+        QVERIFY(sw->isRunning());
+        QTest::qWait(300);
+        const QString paused = progress->text();
+        const int rows = sw->model()->rowCount();
+        QTest::qWait(300);
+        QCOMPARE(progress->text(), paused);
+        QCOMPARE(sw->model()->rowCount(), rows);
+        QVERIFY(!paused.startsWith(QStringLiteral("9000000/")));
+        run->click();
+        QCOMPARE(run->text(), QStringLiteral("暂停"));
+        QTRY_VERIFY_WITH_TIMEOUT(progress->text() != paused, 10000);
+        // Closed while it runs: the worker stops and the window goes.
+        sw->close();
+        QTRY_VERIFY(!sw);
+        QVERIFY(!w->isMinimized());
+        screening::resetForTesting();
+    }
+
     void init()
     {
         if (QTest::currentTestFunction() != QByteArrayLiteral("navigationMovesMarker"))
