@@ -29,11 +29,21 @@ QStringList resourceLines(const QString &path)
 
 } // namespace
 
-PoemCorpus PoemCorpus::fromText(QStringView text)
+PoemCorpus PoemCorpus::fromText(const QString &text)
 {
     PoemCorpus corpus;
-    corpus.poems_.reserve(static_cast<size_t>(text.count(QLatin1Char('\n')) + 1));
-    for (QStringView line : text.tokenize(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    corpus.text_ = text;
+    const QStringView all(corpus.text_);
+    corpus.poems_.reserve(static_cast<size_t>(all.count(QLatin1Char('\n')) + 1));
+    QHash<QStringView, int> poetIndex;
+    qsizetype pos = 0;
+    while (pos < all.size()) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), pos);
+        if (end < 0)
+            end = all.size();
+        const qsizetype start = pos;
+        const QStringView line = all.mid(start, end - start);
+        pos = end + 1;
         const qsizetype t1 = line.indexOf(QLatin1Char('\t'));
         const qsizetype t2 = t1 < 0 ? -1 : line.indexOf(QLatin1Char('\t'), t1 + 1);
         const qsizetype t3 = t2 < 0 ? -1 : line.indexOf(QLatin1Char('\t'), t2 + 1);
@@ -41,15 +51,19 @@ PoemCorpus PoemCorpus::fromText(QStringView text)
             continue;
         bool ok = false;
         const int id = line.left(t1).toInt(&ok);
-        if (!ok || id <= 0 || corpus.byId_.contains(id))
+        const QStringView poet = line.mid(t1 + 1, t2 - t1 - 1);
+        if (!ok || id <= 0 || corpus.byId_.contains(id) || poet.isEmpty() || t3 == t2 + 1 ||
+            t3 + 1 >= line.size())
             continue;
-        Entry e{id, line.mid(t1 + 1, t2 - t1 - 1).toString(), line.mid(t2 + 1, t3 - t2 - 1).toString(),
-                line.mid(t3 + 1).toString()};
-        if (e.poet.isEmpty() || e.title.isEmpty() || e.verses.isEmpty())
-            continue;
+        auto it = poetIndex.constFind(poet);
+        if (it == poetIndex.constEnd()) {
+            it = poetIndex.insert(poet, static_cast<int>(corpus.poets_.size()));
+            corpus.poets_ << poet.toString();
+        }
         corpus.byId_.insert(id, static_cast<qsizetype>(corpus.poems_.size()));
-        corpus.byPoet_[e.poet].append(id);
-        corpus.poems_.push_back(std::move(e));
+        corpus.byPoet_[corpus.poets_[*it]].append(id);
+        corpus.poems_.push_back(Entry{id, *it, start + t2 + 1, t3 - t2 - 1, start + t3 + 1,
+                                      line.size() - t3 - 1});
     }
     for (QList<int> &ids : corpus.byPoet_)
         std::sort(ids.begin(), ids.end());
@@ -91,7 +105,18 @@ std::optional<Poem> PoemCorpus::poem(int id) const
     if (it == byId_.constEnd())
         return std::nullopt;
     const Entry &e = poems_[static_cast<size_t>(*it)];
-    return Poem{e.id, e.poet, e.title, e.verses.split(QLatin1Char('|'), Qt::SkipEmptyParts)};
+    return Poem{e.id, poets_[e.poet], text_.mid(e.titleStart, e.titleLength),
+                text_.mid(e.versesStart, e.versesLength).split(QLatin1Char('|'), Qt::SkipEmptyParts)};
+}
+
+QString PoemCorpus::listLine(int id) const
+{
+    const auto it = byId_.constFind(id);
+    if (it == byId_.constEnd())
+        return {};
+    const Entry &e = poems_[static_cast<size_t>(*it)];
+    return poets_[e.poet] + QStringLiteral(": ") + text_.mid(e.titleStart, e.titleLength) +
+           QStringLiteral(" /") + QString::number(e.id);
 }
 
 QList<int> PoemCorpus::poemsOf(const QString &poet) const { return byPoet_.value(poet); }
@@ -129,10 +154,8 @@ QString PoemListLine(const Poem &poem)
 QString PoemListReply(const PoemCorpus &corpus, const QString &poet)
 {
     QStringList lines;
-    for (int id : corpus.poemsOf(poet)) {
-        if (const std::optional<Poem> p = corpus.poem(id))
-            lines << PoemListLine(*p);
-    }
+    for (int id : corpus.poemsOf(poet))
+        lines << corpus.listLine(id);
     return lines.join(QStringLiteral("\r\n"));
 }
 

@@ -34,23 +34,31 @@ public:
     static PoemCorpus fromPacked(const QByteArray &packed);
     // A fresh copy of the program's corpus, unpacked now (what instance() does once).
     static PoemCorpus loadBuiltIn();
-    static PoemCorpus fromText(QStringView text);
+    static PoemCorpus fromText(const QString &text);
 
     qsizetype size() const { return static_cast<qsizetype>(poems_.size()); }
     std::optional<Poem> poem(int id) const;
+    // "poet: title /id" of a poem (see PoemListLine); empty for an unknown id.
+    QString listLine(int id) const;
     // The ids of a poet's poems in id order; empty for a poet the corpus does not know.
     QList<int> poemsOf(const QString &poet) const;
     // Milliseconds the built-in corpus took to unpack (0 for other corpora).
     qint64 loadMilliseconds() const { return loadMs_; }
 
 private:
+    // Every field is a slice of text_: no string of its own per poem, so that the load is one
+    // pass over the unpacked text.
     struct Entry {
         int id;
-        QString poet;
-        QString title;
-        QString verses; // lines joined by '|'
+        int poet; // index into poets_
+        qsizetype titleStart;
+        qsizetype titleLength;
+        qsizetype versesStart; // lines joined by '|'
+        qsizetype versesLength;
     };
+    QString text_;
     std::vector<Entry> poems_;
+    QStringList poets_;
     QHash<int, qsizetype> byId_;
     QHash<QString, QList<int>> byPoet_;
     qint64 loadMs_ = 0;

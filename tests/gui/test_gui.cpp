@@ -361,6 +361,14 @@ private slots:
     // a restart of the program.
     void poetryWindow()
     {
+        // With JM_SCREENSHOT_DIR set, each step of the window is saved there as a picture.
+        const QString shots = qEnvironmentVariable("JM_SCREENSHOT_DIR");
+        const auto snap = [&](QWidget *w, const QString &name) {
+            if (!shots.isEmpty()) {
+                QCoreApplication::processEvents();
+                w->grab().save(shots + QStringLiteral("/poetry-") + name + QStringLiteral(".png"));
+            }
+        };
         GuiFixture f;
         f.writeSettings({{keys::surname, QStringLiteral("赵")}});
         QList<QUrl> opened;
@@ -377,6 +385,7 @@ private slots:
         // Row 0 is chosen: the full list of 李白 arrives from the data service.
         QTRY_COMPARE_WITH_TIMEOUT(p->statusText(), QStringLiteral("当前诗人:李白"), 10000);
         QTRY_VERIFY(p->poemModel()->rowCount() > 1000);
+        snap(p, QStringLiteral("1-poets"));
 
         // "④" before a poem was fetched.
         f.messages.clear();
@@ -393,6 +402,7 @@ private slots:
         poems->setCurrentIndex(p->poemModel()->index(row, 0));
         QTRY_COMPARE(p->statusText(), QStringLiteral("查询完成!"));
         QVERIFY(p->findChild<QTextBrowser *>(QStringLiteral("超文本浏览框1"))->toPlainText().contains(QStringLiteral("床前看月光")));
+        snap(p, QStringLiteral("2-poem"));
 
         p->findChild<QPushButton *>(QStringLiteral("按钮5"))->click();
         QCOMPARE(p->poemTitle(), QStringLiteral("李白《 静夜思》"));
@@ -407,6 +417,7 @@ private slots:
             }
         }
         QCOMPARE(ticked, 3);
+        snap(p, QStringLiteral("3-grid"));
         p->findChild<QPushButton *>(QStringLiteral("按钮1"))->click();
         QTRY_COMPARE(p->windowTitle(), QStringLiteral("生成完成！2个名字"));
         QCOMPARE(p->resultModel()->rowCount(), 2);
@@ -419,6 +430,7 @@ private slots:
         const QString name = p->resultModel()->cell(0, 1);
         auto *add = p->findChild<QPushButton *>(QStringLiteral("按钮3"));
         QCOMPARE(add->text(), QStringLiteral("⑦ 加入自选列表[%1]").arg(name));
+        snap(p, QStringLiteral("4-names"));
         f.messages.clear();
         add->click();
         QCOMPARE(f.messages.value(0).text, QStringLiteral("成功加入自选列表 [%1]").arg(name));
@@ -439,6 +451,10 @@ private slots:
         QCOMPARE(p->favouriteModel()->rowCount(), 1);
         QCOMPARE(p->favouriteModel()->cell(0, 1), name);
         QCOMPARE(p->favouriteModel()->cell(0, 3), QStringLiteral("李白《 静夜思》"));
+        p->findChild<QTabWidget *>(QStringLiteral("选择夹1"))->setCurrentIndex(2);
+        snap(p, QStringLiteral("5-favourites"));
+        p->findChild<QTabWidget *>(QStringLiteral("选择夹1"))->setCurrentIndex(3);
+        snap(p, QStringLiteral("6-help"));
         // Its source: the poem with both characters marked.
         p->showFavouriteSource(0);
         QCOMPARE(opened.size(), 2);
@@ -446,6 +462,25 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString html = fromGbk(page.readAll());
         QVERIFY(html.contains(QStringLiteral("床前看<font color=red ><b>月</b></font><font color=red ><b>光</b></font><br><br>")));
+        // The poet search: every poet whose name holds the text, numbered from 1.
+        auto *search = p->findChild<QLineEdit *>(QStringLiteral("编辑框1"));
+        search->setText(QStringLiteral("居易"));
+        f.messages.clear();
+        p->findChild<QPushButton *>(QStringLiteral("按钮13"))->click();
+        QCOMPARE(f.messages.value(0).text, QStringLiteral("查询完成，如果需要恢复所有诗人列表，将查询关键词留空"));
+        QCOMPARE(p->poetModel()->rowCount(), 1);
+        QCOMPARE(p->poetModel()->rows().value(0), (QStringList{QStringLiteral("1"), QStringLiteral("白居易")}));
+
+        // Delete the favourite (the question answered yes): the list and the file lose it.
+        p->favouriteView()->setCurrentIndex(p->favouriteModel()->index(0, 0));
+        auto *remove = p->findChild<QPushButton *>(QStringLiteral("按钮7"));
+        QVERIFY(remove->isEnabled());
+        remove->click();
+        QCOMPARE(p->favouriteModel()->rowCount(), 0);
+        FavouritesStore store;
+        QCOMPARE(store.open(FavouritesFilePath()), FavouritesStore::OpenResult::Opened);
+        QVERIFY(!store.byName(name));
+        store.close();
         p->close();
         QTRY_VERIFY(!f.window->poetryWindow());
         QVERIFY(!f.window->isMinimized());

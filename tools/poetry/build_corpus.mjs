@@ -222,7 +222,7 @@ for (const p of kept) perCollection[p.collection] = (perCollection[p.collection]
 const source = [
   `package: ${pkg.name} ${pkg.version}`,
   `licence: ${pkg.license} (see node_modules/chinese-poetry/LICENSE)`,
-  `built by: tools/poetry/build_corpus.mjs with OpenCC t2s (${execFileSync('opencc', ['--version']).toString().trim().split('\n')[0]})`,
+  `built by: tools/poetry/build_corpus.mjs with OpenCC t2s ${(execFileSync('opencc', ['--version']).toString().match(/Version:\s*(\S+)/) || ['', 'version unknown'])[1]}`,
   `poems: ${kept.length} (of ${poems.length} after removing ${duplicates} duplicates, ${empty} empty entries and ${illegible} poems with characters outside GBK or lost upstream)`,
   `poets listed: ${poets.length} (${counts.size} named poets in the sources)`,
   `poems of ${DEFAULT_POET}: ${ofDefault.length}; built-in list: ${defaultList.length} lines`,

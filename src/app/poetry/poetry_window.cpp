@@ -443,10 +443,7 @@ void PoetryWindow::fillPoets(const QString &keyword)
 void PoetryWindow::searchPoets()
 {
     searchButton_->setEnabled(false);
-    QString keyword = poetSearch_->text().trimmed();
-    if (keyword == kSearchSample && poetSearch_->styleSheet().contains(QLatin1String("c0c0c0")))
-        keyword = kSearchSample;
-    fillPoets(keyword);
+    fillPoets(poetSearch_->text().trimmed());
     searchButton_->setEnabled(true);
     showMessage(this, QMessageBox::Information, QStringLiteral("提示"),
                 QStringLiteral("查询完成，如果需要恢复所有诗人列表，将查询关键词留空"));
@@ -641,8 +638,13 @@ void PoetryWindow::resultSelected()
     if (busyNaming_->isVisible() || busy_)
         return;
     const QString name = selectedResultName();
-    const QString plain = QStringLiteral("background:transparent;");
-    const QString lit = QStringLiteral("background:%1;").arg(kHighlight.name());
+    // The highlight is the box's own background (a style sheet would change how the box is drawn).
+    const auto light = [](QCheckBox *b, bool on) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::Window, on ? kHighlight : b->parentWidget()->palette().color(QPalette::Window));
+        b->setPalette(pal);
+        b->setAutoFillBackground(on);
+    };
     if (name.isEmpty()) {
         favouriteButton_->setEnabled(false);
         webButton_->setEnabled(false);
@@ -650,7 +652,7 @@ void PoetryWindow::resultSelected()
         webButton_->setText(kWebCaption);
         for (int i = 0; i < boxes_.size(); ++i) {
             frames_[i]->hide();
-            boxes_[i]->setStyleSheet(plain);
+            light(boxes_[i], false);
         }
         return;
     }
@@ -661,7 +663,7 @@ void PoetryWindow::resultSelected()
     for (int i = 0; i < boxes_.size(); ++i) {
         const bool in = name.contains(boxes_[i]->text());
         frames_[i]->setVisible(in);
-        boxes_[i]->setStyleSheet(in ? lit : plain);
+        light(boxes_[i], in);
     }
 }
 
