@@ -20,7 +20,7 @@ recomputed from the element cycles.  Checks:
         no clause of eight or more characters in more than three blocks, none
         twice in one topic (four or more characters) or one block;
       * no text is a near copy of the same field in another block (a
-        character-level similarity ratio above 0.8);
+        character-level similarity ratio above 0.7);
       * every "X生Y" / "X克Y" it states is true of the element cycles, the
         总论 states both the 天格–人格 and the 人格–地格 relation, the 基础运
         text the 人格–地格 one, the 成功运 text the 天格–人格 one, and the 总论
@@ -218,7 +218,7 @@ def check_text(ck, path, luck, order):
 
 
 SENTENCE_END = "。！？"
-NEAR = 0.8
+NEAR = 0.7
 CLAUSE_SPLIT = re.compile(r"[，。；：！？、]")
 GRID_WORDS = re.compile(r"(天格|人格|地格)之?|[天人地](?=[木火土金水])")
 STATEMENT = re.compile(r"([木火土金水])[上下反回冲]?([生克])([木火土金水])")

@@ -15,4 +15,9 @@ inline constexpr char16_t kLaterFeatureTip[] = u"此功能将在后续版本中�
 // The CJK font the windows use; it ships with fonts-noto-cjk on every Debian desktop.
 inline constexpr char16_t kUiFontFamily[] = u"Noto Sans CJK SC";
 
+// Loads the toolkit's own Chinese texts (the buttons of message boxes and standard dialogs, "确定"
+// rather than "OK") into the running application, once. False when the translation files are not
+// installed (Debian: qt6-translations-l10n); the dialogs then speak English.
+bool installToolkitTranslations();
+
 } // namespace jm

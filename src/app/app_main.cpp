@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -28,6 +29,9 @@
 namespace jm {
 
 namespace {
+
+// How long after the main window's first paint the web engine is started.
+constexpr int kWarmUpDelayMs = 300;
 
 qint64 realtimeMs()
 {
@@ -127,6 +131,7 @@ int runDesktop(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("jiaming"));
     QApplication::setApplicationDisplayName(mainCaption());
     QApplication::setStyle(QStringLiteral("Fusion"));
+    installToolkitTranslations();
     QFont font(QString::fromUtf16(kUiFontFamily));
     font.setPixelSize(13);
     QApplication::setFont(font);
@@ -151,12 +156,25 @@ int runDesktop(int argc, char **argv)
     QCommandLineOption probeOption(
         QStringLiteral("startup-probe"),
         QStringLiteral("Print the start-up time and memory, then quit."));
-    parser.addOptions(
-        {pageOption, clickOption, reportOption, webOption, textOption, shotOption, probeOption});
+    QCommandLineOption framesOption(
+        QStringLiteral("frames"),
+        QStringLiteral("With --screenshot: N pictures of the whole screen, 50 ms apart from the "
+                       "start, as FILE-000.png ..., then quit."),
+        QStringLiteral("N"));
+    parser.addOptions({pageOption, clickOption, reportOption, webOption, textOption, shotOption,
+                       probeOption, framesOption});
     parser.process(app);
 
     MainWindow window;
     window.show();
+
+    // Once the window has painted, the web engine starts in the background, so that the first
+    // page the user opens appears without its start-up wait.
+    if (!parser.isSet(probeOption)) {
+        new PaintWatcher(&window, [] {
+            QTimer::singleShot(kWarmUpDelayMs, qApp, [] { BrowserWidget::warmUp(); });
+        });
+    }
 
     if (parser.isSet(probeOption)) {
         new PaintWatcher(&window, [started, &app] {
@@ -202,7 +220,29 @@ int runDesktop(int argc, char **argv)
         front = viewer;
     }
 
-    if (parser.isSet(shotOption)) {
+    if (parser.isSet(shotOption) && parser.isSet(framesOption)) {
+        // Frame by frame, to see what the user sees while windows and pages come up.
+        QString base = parser.value(shotOption);
+        if (base.endsWith(QLatin1String(".png")))
+            base.chop(4);
+        const int frames = std::clamp(parser.value(framesOption).toInt(), 1, 400);
+        auto *tick = new QTimer(&app);
+        auto *shots = new QList<QImage>;
+        QObject::connect(tick, &QTimer::timeout, &app, [=, &app, &window] {
+            // Kept in memory until the end: encoding on the way would hold up the event loop.
+            if (QScreen *screen = window.screen())
+                shots->append(screen->grabWindow(0).toImage());
+            if (shots->size() >= frames) {
+                tick->stop();
+                for (qsizetype i = 0; i < shots->size(); ++i)
+                    shots->at(i).save(
+                        QStringLiteral("%1-%2.png").arg(base).arg(i, 3, 10, QChar(u'0')), "PNG");
+                delete shots;
+                app.quit();
+            }
+        });
+        tick->start(50);
+    } else if (parser.isSet(shotOption)) {
         const QString file = parser.value(shotOption);
         auto *poll = new QTimer(&app);
         auto *elapsed = new QElapsedTimer;

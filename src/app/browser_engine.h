@@ -45,3 +45,10 @@ extern "C" {
 using JmCreateBrowserView = jm::BrowserView *(*)(QWidget *parent);
 }
 inline constexpr char kCreateBrowserViewSymbol[] = "jm_create_browser_view";
+
+// Also exported: starts the engine ahead of need (its profile and a blank page, which brings up
+// the browser processes), so that the first view of the run shows its page without that wait.
+extern "C" {
+using JmWarmBrowserEngine = void (*)();
+}
+inline constexpr char kWarmBrowserEngineSymbol[] = "jm_warm_browser_engine";

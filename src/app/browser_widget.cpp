@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStackedLayout>
+#include <QTimer>
 
 // Qt's global share context, which the web engine renders through. Qt creates it at start when
 // Qt::AA_ShareOpenGLContexts is set, which would load the GL drivers (some 300 ms and 60 MB) into
@@ -35,21 +36,34 @@ void ensureGlobalShareContext()
     qt_gl_set_global_share_context(context);
 }
 
-JmCreateBrowserView resolveFactory()
+struct EngineModule {
+    JmCreateBrowserView create = nullptr;
+    JmWarmBrowserEngine warm = nullptr;
+};
+
+const EngineModule &engineModule()
 {
-    static JmCreateBrowserView factory = [] {
+    static EngineModule module = [] {
+        EngineModule m;
         const QString path = BrowserWidget::modulePath();
         if (path.isEmpty())
-            return JmCreateBrowserView(nullptr);
+            return m;
         ensureGlobalShareContext();
         QLibrary library(path);
         if (!library.load()) {
             qWarning("web engine module: %s", qPrintable(library.errorString()));
-            return JmCreateBrowserView(nullptr);
+            return m;
         }
-        return reinterpret_cast<JmCreateBrowserView>(library.resolve(kCreateBrowserViewSymbol));
+        m.create = reinterpret_cast<JmCreateBrowserView>(library.resolve(kCreateBrowserViewSymbol));
+        m.warm = reinterpret_cast<JmWarmBrowserEngine>(library.resolve(kWarmBrowserEngineSymbol));
+        return m;
     }();
-    return factory;
+    return module;
+}
+
+JmCreateBrowserView resolveFactory()
+{
+    return engineModule().create;
 }
 
 } // namespace
@@ -79,15 +93,36 @@ bool BrowserWidget::engineStarted()
     return g_engineStarted;
 }
 
+void BrowserWidget::warmUp()
+{
+    const EngineModule &module = engineModule();
+    if (!module.warm)
+        return;
+    g_engineStarted = true;
+    module.warm();
+}
+
 BrowserWidget::BrowserWidget(QWidget *parent) : QWidget(parent)
 {
     stack_ = new QStackedLayout(this);
     stack_->setContentsMargins(0, 0, 0, 0);
+    // Everything in the stack is shown at once: the placeholder lies over the view and covers it
+    // until the page has painted, so the engine's empty surface is never seen.
+    stack_->setStackingMode(QStackedLayout::StackAll);
     placeholder_ = new QLabel(this);
     placeholder_->setAlignment(Qt::AlignCenter);
     placeholder_->setWordWrap(true);
+    placeholder_->setAutoFillBackground(true);
     placeholder_->setStyleSheet(QStringLiteral("background:#fffdf8; color:#8a8170;"));
     stack_->addWidget(placeholder_);
+    revealTimer_ = new QTimer(this);
+    revealTimer_->setSingleShot(true);
+    connect(revealTimer_, &QTimer::timeout, this, [this] {
+        if (!loading_ && view_) {
+            painted_ = true;
+            placeholder_->hide();
+        }
+    });
 }
 
 BrowserWidget::~BrowserWidget() = default;
@@ -107,12 +142,15 @@ bool BrowserWidget::ensureView()
     view_->setCallbacks({
         [this](bool ok) {
             loading_ = false;
+            // The first frame follows the end of the load by a frame or two.
+            revealTimer_->start(kRevealDelayMs);
             emit loadFinished(ok);
         },
         [this](const QString &t) { emit titleChanged(t); },
     });
     stack_->addWidget(view_->widget());
-    stack_->setCurrentWidget(view_->widget());
+    stack_->setCurrentWidget(placeholder_);
+    placeholder_->raise();
     return true;
 }
 
@@ -122,7 +160,19 @@ void BrowserWidget::loadNow()
     if (!ensureView())
         return;
     loading_ = true;
+    showLoading();
     view_->load(url_);
+}
+
+void BrowserWidget::showLoading()
+{
+    revealTimer_->stop();
+    // Only the first page of a view needs the cover: later loads replace a painted page.
+    if (painted_)
+        return;
+    placeholder_->setText(tr("正在载入网页……"));
+    placeholder_->show();
+    placeholder_->raise();
 }
 
 void BrowserWidget::setUrl(const QUrl &url)
@@ -138,6 +188,7 @@ void BrowserWidget::reloadFrom(const QUrl &url)
 {
     if (view_ && url_ == url) {
         loading_ = true;
+        showLoading();
         view_->reload();
         return;
     }

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QStackedLayout;
+class QTimer;
 
 namespace jm {
 
@@ -41,6 +42,9 @@ public:
 
     // Whether any browser of this run has created the web engine.
     static bool engineStarted();
+    // Starts the web engine without showing anything (the program calls it once its main window
+    // has painted), so that the first browser opened later shows its page at once.
+    static void warmUp();
     // The module the engine lives in, as found on this system (empty when missing).
     static QString modulePath();
 
@@ -54,6 +58,9 @@ protected:
 private:
     bool ensureView();
     void loadNow();
+    void showLoading();
+
+    static constexpr int kRevealDelayMs = 120;
 
     std::unique_ptr<BrowserView> view_;
     QStackedLayout *stack_ = nullptr;
@@ -61,6 +68,8 @@ private:
     QUrl url_;
     bool pending_ = false;
     bool loading_ = false;
+    bool painted_ = false; // the view has shown a page
+    QTimer *revealTimer_ = nullptr;
 };
 
 } // namespace jm

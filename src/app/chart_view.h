@@ -3,6 +3,9 @@
 #include "calendar/bazi.h"
 
 #include <QString>
+#include <QWidget>
+
+class QPlainTextEdit;
 
 namespace jm {
 
@@ -16,5 +19,32 @@ struct ChartOutcome {
 // into DataDir().
 ChartOutcome computeAndWriteChart(const QString &year, const QString &month, const QString &day,
                                   const QString &hour);
+
+// Shows a chart text in the box of page "八": the text as it is, the empty lines between its entries
+// drawn at half height so that the whole chart fits the box without a scroll bar.
+void showChartText(QPlainTextEdit *box, const QString &text);
+
+// The birth chart as a picture, beside its text on page "八": the four pillars as a table (stem and
+// branch in the colour of their element, the hidden stems, the nayin) and the count of each
+// element as a bar, the missing ones marked "缺". Without a chart it shows nothing.
+class ChartPicture : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartPicture(QWidget *parent = nullptr);
+
+    void setChart(const BaziChart &chart);
+    void clear();
+    bool hasChart() const { return has_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    BaziChart chart_;
+    bool has_ = false;
+};
 
 } // namespace jm

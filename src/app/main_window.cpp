@@ -391,9 +391,13 @@ void MainWindow::refreshChart()
                              dayCombo_->currentText() + QStringLiteral("日") +
                              hourCombo_->currentText() + QStringLiteral("时"));
     const ChartOutcome outcome = computeAndWriteChart(y, m, d, h);
-    chartEdit_->setPlainText(outcome.text);
-    if (outcome.ok)
+    showChartText(chartEdit_, outcome.text);
+    if (outcome.ok) {
         chart_ = outcome.chart;
+        chartPicture_->setChart(chart_);
+    } else {
+        chartPicture_->clear();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -216,6 +216,7 @@ private:
     QComboBox *chartHour_ = nullptr;
     QLabel *chartDateLabel_ = nullptr;
     QPlainTextEdit *chartEdit_ = nullptr;
+    ChartPicture *chartPicture_ = nullptr;
 
     // Page "评".
     QLineEdit *scoreSurname_ = nullptr;

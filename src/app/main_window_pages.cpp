@@ -5,6 +5,7 @@
 #include "app/addresses.h"
 #include "app/analysis.h"
 #include "app/browser_widget.h"
+#include "app/chart_view.h"
 #include "app/generate/classic_naming.h"
 #include "app/generators/nickname_window.h"
 #include "app/generators/screening_window.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace jm {
@@ -257,6 +259,9 @@ QWidget *MainWindow::buildNamingPage()
 QWidget *MainWindow::buildChartPage()
 {
     auto *v = pageLayout();
+    // Tighter than the other pages: the chart's text needs every line of height.
+    v->setContentsMargins(14, 8, 14, 8);
+    v->setSpacing(6);
     useBabyDate_ = named(new QRadioButton(tr("使用取名时生日(&U)")), QStringLiteral("单选框1"));
     manualDate_ = named(new QRadioButton(tr("手工输入生日(&M)")), QStringLiteral("单选框2"));
     useBabyDate_->setChecked(true);
@@ -276,9 +281,16 @@ QWidget *MainWindow::buildChartPage()
     v->addLayout(
         row({manualDate_, chartYear_, textLabel(tr("年")), chartMonth_, textLabel(tr("月")),
              chartDay_, textLabel(tr("日")), chartHour_, textLabel(tr("时"))}));
+    // The picture of the chart beside its text.
+    chartPicture_ = named(new ChartPicture, QStringLiteral("八字图"));
     chartEdit_ = resultBox(QStringLiteral("八字编辑框"));
-    chartEdit_->setStyleSheet(QStringLiteral("font-size:13px; padding:2px 6px;"));
-    v->addWidget(chartEdit_, 1);
+    chartEdit_->setStyleSheet(QStringLiteral("font-size:13px; padding:0px 2px;"));
+    chartEdit_->document()->setDocumentMargin(3);
+    auto *body = new QHBoxLayout;
+    body->setSpacing(10);
+    body->addWidget(chartPicture_, 0, Qt::AlignTop);
+    body->addWidget(chartEdit_, 1);
+    v->addLayout(body, 1);
 
     connect(useBabyDate_, &QRadioButton::toggled, this, [this](bool on) {
         if (on && !restoring_)
@@ -325,7 +337,22 @@ QWidget *MainWindow::buildScorePage()
                       hintLabel(tr("（性格、运势类分析会用到）"))}));
     analysisBrowser_ = named(new BrowserWidget, QStringLiteral("超文本浏览框1"));
     v->addWidget(analysisBrowser_, 1);
+    // While the browser is hidden (an analysis without a saved result) a note takes its place and
+    // the rows above stay at the top.
+    auto *waiting = named(hintLabel(QString()), QStringLiteral("分析说明"));
+    waiting->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    waiting->setContentsMargins(0, 12, 0, 0);
+    waiting->hide();
+    v->addWidget(waiting);
+    v->addStretch(0);
 
+    connect(this, &MainWindow::analysisShown, waiting, [waiting](const QString &caption,
+                                                                 bool visible) {
+        waiting->setText(tr("“%1”的结果会显示在这里。这项分析要向在线服务查询，将在后续版本中"
+                            "提供；眼下可以先用“名字评分”看看名字的五格数理。")
+                             .arg(caption));
+        waiting->setVisible(!visible);
+    });
     connect(analysisButton_, &QPushButton::clicked, this, &MainWindow::runAnalysisButton);
     return pageWidget(v);
 }

@@ -304,6 +304,7 @@ QLineEdit, QPlainTextEdit, QTextEdit, QComboBox { border: 1px solid #cfc5ae; bor
               background: white; selection-background-color: #2f5d62; }
 QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border: 1px solid #2f5d62; }
 QLineEdit, QComboBox { padding: 1px 4px; min-height: 20px; }
+QComboBox { combobox-popup: 0; }
 QComboBox:disabled, QLineEdit:disabled { background: #f4f1ea; color: #a8a294; }
 QLabel[role="hint"] { color: #8a8170; }
 QLabel[role="heading"] { color: #2f5d62; font-size: 16px; font-weight: bold; }

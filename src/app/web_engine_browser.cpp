@@ -2,6 +2,7 @@
 
 #include "app/browser_engine.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QPrinter>
 #include <QWebEnginePage>
@@ -28,6 +29,8 @@ public:
     explicit WebEngineBrowser(QWidget *parent)
         : view_(new QWebEngineView(parent)), page_(new QWebEnginePage(sharedProfile(), view_))
     {
+        // The program's paper colour until the page paints its own, never black or white.
+        page_->setBackgroundColor(QColor(0xff, 0xfd, 0xf8));
         view_->setPage(page_);
         view_->setContextMenuPolicy(Qt::NoContextMenu);
         QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
@@ -71,6 +74,22 @@ private:
 };
 
 } // namespace
+
+extern "C" Q_DECL_EXPORT void jm_warm_browser_engine()
+{
+    // A blank page of the shared profile, kept for the run: the engine and its browser process
+    // stay up from now on.
+    static QWebEnginePage *blank = nullptr;
+    if (blank)
+        return;
+    blank = new QWebEnginePage(sharedProfile());
+    blank->load(QUrl(QStringLiteral("about:blank")));
+    // Gone before the profile it belongs to.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+        delete blank;
+        blank = nullptr;
+    });
+}
 
 extern "C" Q_DECL_EXPORT jm::BrowserView *jm_create_browser_view(QWidget *parent)
 {

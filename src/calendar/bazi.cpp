@@ -1,6 +1,7 @@
 #include "calendar/bazi.h"
 
 #include "calendar/calendar.h"
+#include "calendar/chart_picture.h"
 #include "core/gbk.h"
 #include "core/resources.h"
 
@@ -24,13 +25,14 @@ const QString kElementTable = QStringLiteral(
     "酉金\r\n戌土\r\n亥水\r\n");
 
 // The nayin verse: thirty items of two pillars and their nayin, "，" between items, an empty line
-// between the lines of the verse.
+// between the lines of the verse. The names are the traditional ones (桑柘木, 钗钏金, 大驿土, 白蜡金,
+// 覆灯火), as almanacs and naming books print them.
 const QString kNayinVerse = QStringLiteral(
     "甲子乙丑海中金，丙寅丁卯炉中火，戊辰己巳大林木，庚午辛未路旁土，壬申癸酉剑锋金，\r\n\r\n"
-    "甲戌乙亥山头火，丙子丁丑涧下水，戊寅己卯城头土，庚辰辛巳白腊金，壬午癸未杨柳木，\r\n\r\n"
+    "甲戌乙亥山头火，丙子丁丑涧下水，戊寅己卯城头土，庚辰辛巳白蜡金，壬午癸未杨柳木，\r\n\r\n"
     "甲申乙酉泉中水，丙戌丁亥屋上土，戊子己丑霹雳火，庚寅辛卯松柏木，壬辰癸巳长流水，\r\n\r\n"
     "甲午乙未沙中金，丙申丁酉山下火，戊戌己亥平地木，庚子辛丑壁上土，壬寅癸卯金箔金，\r\n\r\n"
-    "甲辰乙巳复灯火，丙午丁未天河水，戊申己酉太驿土，庚戌辛亥钗训金，壬子癸丑桑怀木，\r\n\r\n"
+    "甲辰乙巳覆灯火，丙午丁未天河水，戊申己酉大驿土，庚戌辛亥钗钏金，壬子癸丑桑柘木，\r\n\r\n"
     "甲寅乙卯大溪水，丙辰丁巳沙中土，戊午己未天上火，庚申辛酉石榴木，壬戌癸亥大海水");
 
 const QString kPageTemplate = QStringLiteral(
@@ -67,6 +69,41 @@ const QString kWeekdays[7] = {QStringLiteral("星期一"), QStringLiteral("星�
                               QStringLiteral("星期三"), QStringLiteral("星期四"),
                               QStringLiteral("星期五"), QStringLiteral("星期六"),
                               QStringLiteral("星期日")};
+
+// When one of the twelve 节 begins on the date, a birth before it has the month pillar before (and
+// at 立春 the year pillar and zodiac before): the sentence that names the moment and both
+// readings. Empty on any other day.
+QString termDayNote(const SolarDate &date)
+{
+    for (int term = 0; term < 24; term += 2) {
+        const auto at = calendar::solarTerm(date.year, term);
+        if (!at || !(at->date == date))
+            continue;
+        const auto before = calendar::pillars(SolarDateTime{date, 0, 0, 0});
+        const auto after = calendar::pillars(SolarDateTime{date, 23, 59, 59});
+        if (!before || !after || before->month == after->month)
+            return {};
+        const QString moment = QStringLiteral("当天%1时%2分交%3")
+                                   .arg(at->hour)
+                                   .arg(at->minute, 2, 10, QChar(u'0'))
+                                   .arg(calendar::solarTermName(term));
+        QString text;
+        if (before->year == after->year) {
+            text = moment + QStringLiteral("，月柱以此为界：此前出生为%1月，此后出生为%2月")
+                                .arg(before->month.name(), after->month.name());
+        } else {
+            text = moment +
+                   QStringLiteral("，年柱、月柱以此为界：此前出生为%1年%2月，属%3；"
+                                  "此后出生为%4年%5月，属%6")
+                       .arg(before->year.name(), before->month.name(),
+                            QString(calendar::zodiacChar(before->year.branch())),
+                            after->year.name(), after->month.name(),
+                            QString(calendar::zodiacChar(after->year.branch())));
+        }
+        return text + QStringLiteral("。以上按当天正午排出。");
+    }
+    return {};
+}
 
 } // namespace
 
@@ -125,13 +162,15 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
         return std::nullopt;
     };
 
-    // 1. The composed text must name a real date and a whole hour.
-    const QString dateText =
-        yearText + u'年' + monthText + u'月' + dayText + u'日' + hourText + u'时';
+    // 1. The composed text must name a real date and a whole hour, or an hour nobody knows yet.
+    const bool hourKnown = hourText != kUnknownHourText;
+    const QString dateText = yearText + u'年' + monthText + u'月' + dayText + u'日' +
+                             (hourKnown ? hourText + u'时' : QString());
     const int year = numberOf(yearText);
     const int month = numberOf(monthText);
     const int day = numberOf(dayText);
-    const int hour = numberOf(hourText);
+    // Without an hour the pillars are those of noon, when the day pillar is beyond doubt.
+    const int hour = hourKnown ? numberOf(hourText) : 12;
     const SolarDateTime moment{SolarDate{year, month, day}, hour, 0, 0};
     if (year < 0 || month < 0 || day < 0 || hour < 0 || !moment.isValid())
         return fail(kNoSuchTime);
@@ -150,6 +189,7 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
     c.monthText = monthText;
     c.dayText = dayText;
     c.hourText = hourText;
+    c.hourKnown = hourKnown;
 
     // 2. Weekday.
     const int days = calendar::daysFromCivil(year, month, day);
@@ -157,7 +197,7 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
 
     // 3. Lunar texts.
     const QStringList parts = lunar->split(u'|');
-    c.hourBranchText = HourBranch(hour) + u'时';
+    c.hourBranchText = hourKnown ? HourBranch(hour) + u'时' : QString();
     c.lunarYearText = parts[0];
     c.lunarMonthText = parts[1];
     c.lunarDayText = parts[2] + u'日';
@@ -169,8 +209,9 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
 
     // 5. Pillars, nayins and elements.
     const GanZhi four[4] = {pillars->year, pillars->month, pillars->day, pillars->hour};
+    const int known = hourKnown ? 4 : 3;
     QStringList names, elementGroups;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < known; ++i) {
         const QString name = four[i].name();
         names << name;
         c.nayins[size_t(i)] = Nayin(name);
@@ -179,7 +220,7 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
     c.yearPillar = names[0];
     c.monthPillar = names[1];
     c.dayPillar = names[2];
-    c.hourPillar = names[3];
+    c.hourPillar = names.value(3);
     c.pillarsText = names.join(u' ');
     c.nayinElement = c.nayins[0].right(1);
 
@@ -197,18 +238,25 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
     // 8. The chart text.
     const QString gap = QStringLiteral("\r\n\r\n");
     QString text;
+    if (!hourKnown)
+        text += kUnknownHourNote + gap;
     text += c.gregorianText + u'(' + c.weekday + u')' + gap;
     text += QStringLiteral("农历：") + c.lunarText + gap;
     text += QStringLiteral("春节：") + c.springFestival + gap;
     text += QStringLiteral("天运五行：") + c.nayinElement + gap;
-    text +=
-        QStringLiteral("纳音：") + QStringList(c.nayins.begin(), c.nayins.end()).join(u' ') + gap;
+    text += QStringLiteral("纳音：") +
+            QStringList(c.nayins.begin(), c.nayins.begin() + known).join(u' ') + gap;
     text += QStringLiteral("八字：") + c.pillarsText + gap;
     text += QStringLiteral("五行：") + c.elementsText;
     if (!c.missingElements.isEmpty())
         text += QStringLiteral(" (五行缺") + c.missingElements + u')';
     text += gap;
     text += QStringLiteral("生肖：") + c.zodiac + QStringLiteral("\r\n");
+    if (!hourKnown) {
+        const QString note = termDayNote(moment.date);
+        if (!note.isEmpty())
+            text += QStringLiteral("\r\n") + note + QStringLiteral("\r\n");
+    }
     c.chartText = text;
     return c;
 }
@@ -218,6 +266,9 @@ QString chartPageHtml(const BaziChart &chart)
     QString body = chart.chartText;
     body.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     QString page = kPageTemplate;
+    // The picture of the chart above its text.
+    page.replace(QStringLiteral("<p>替换</p>"),
+                 chartPictureHtml(chart) + QStringLiteral("\r\n<p>替换</p>"));
     page.replace(QStringLiteral("替换"), body);
     return page;
 }

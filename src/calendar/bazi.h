@@ -11,8 +11,12 @@
 namespace jm {
 
 struct BaziChart {
-    // The four inputs as the combo boxes show them ("2008", "9", "10", "15").
+    // The four inputs as the combo boxes show them ("2008", "9", "10", "15"; the hour may be
+    // "未知").
     QString yearText, monthText, dayText, hourText;
+    // False for the hour "未知": the chart then has three pillars (year, month, day), reckoned at
+    // noon of the day; the hour pillar, its nayin and hourBranchText are empty.
+    bool hourKnown = true;
     QString starSign;       // 处女座
     QString zodiac;         // 鼠 (of the pillar year)
     QString lunarText;      // 戊子年八月十一日申时
@@ -27,7 +31,7 @@ struct BaziChart {
     // Derived values shown in the chart text.
     QString weekday;               // 星期三
     QString springFestival;        // 2月7日
-    std::array<QString, 4> nayins; // 霹雳火 石榴木 桑怀木 石榴木
+    std::array<QString, 4> nayins; // 霹雳火 石榴木 桑柘木 石榴木
     QString nayinElement;          // element of the year pillar's nayin (天运五行): 火
     QString elementsText;          // 土水 金金 水土 金金
     QString missingElements;       // 木火 (empty when all five occur)
@@ -36,8 +40,14 @@ struct BaziChart {
     QString chartText;
 };
 
-// What an impossible date or an unknown hour gives.
+// What an impossible date gives.
 inline const QString kNoSuchTime = QStringLiteral("所选时间不存在");
+
+// The hour combo's entry for a birth hour nobody knows yet (an expected baby).
+inline const QString kUnknownHourText = QStringLiteral("未知");
+
+// The first line of a chart without an hour.
+inline const QString kUnknownHourNote = QStringLiteral("时辰未知，按年、月、日三柱排盘");
 
 // The branch of an hour 0-23 (子 for 23 and 0, 丑 for 1-2, ...); "未知" for any other value.
 QString HourBranch(int hour);
@@ -52,13 +62,20 @@ QString Nayin(const QString &pillar);
 QString ElementOf(QChar stemOrBranch);
 
 // The chart of the four combo texts. No result when the date or hour does not exist (30 February,
-// hour "未知" or 24, a text that is not a number): *error is then kNoSuchTime. Years outside the
-// calendar's range (1900-2100) give no result either, with a message that says so.
+// hour 24, a text that is not a number): *error is then kNoSuchTime. Years outside the calendar's
+// range (1900-2100) give no result either, with a message that says so.
+//
+// The hour "未知" gives the chart of the three known pillars: its text opens with kUnknownHourNote,
+// leaves the hour out of the dates, lists three pillars, nayins and element pairs (the missing
+// elements counted from six characters), and when a 节 begins that day (so that a birth before it
+// has another month pillar, or at 立春 another year) ends with a line naming the moment and both
+// readings. A known hour gives the text exactly as before.
 std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString &monthText,
                                           const QString &dayText, const QString &hourText,
                                           QString *error = nullptr);
 
-// The HTML page of a chart (the chart text in the page template, CR LF as "<br>").
+// The HTML page of a chart: the picture of the chart (chartPictureHtml) above the chart text, which
+// stands in the page template with CR LF as "<br>".
 QString chartPageHtml(const BaziChart &chart);
 
 // The page's file name, "生辰八字.htm".

@@ -331,7 +331,8 @@ JM_CLI_COMMAND(
     "       jiaming-cli chart --batch [--json] < lines\n"
     "Prints the chart text (line ends shown as LF; --raw keeps CR LF) and writes the page\n"
     "生辰八字.htm into the data folder. HOUR is 0-23 or 未知. Years 1900-2100.\n"
-    "An impossible date or an unknown hour prints 所选时间不存在 and exits with 1.\n"
+    "An unknown hour gives the chart of the year, month and day pillars, so marked.\n"
+    "An impossible date prints 所选时间不存在 and exits with 1.\n"
     "--batch reads lines \"YEAR MONTH DAY HOUR\" from standard input and prints for each\n"
     "\"年柱 月柱 日柱 时柱 生肖\", or 所选时间不存在 (with --json one JSON object per line).\n",
     runChart);

@@ -1,3 +1,4 @@
+#include "cli/baby_options.h"
 #include "cli/cli.h"
 
 #include "core/baby_info.h"
@@ -58,18 +59,12 @@ int runClassic(jm::cli::Context &ctx)
     info.surname = jm::CleanSurname(ctx.args.at(0));
     if (!jm::IsValidSurname(info.surname))
         return ctx.usageError(QStringLiteral("请输入姓氏: the surname must be one or two Chinese characters"));
-    if (!sex.isEmpty()) {
-        const QStringList sexes{QStringLiteral("男"), QStringLiteral("女")};
-        if (!sexes.contains(sex))
-            return ctx.usageError(QStringLiteral("--sex must be 男 or 女"));
-        info.sex = int(sexes.indexOf(sex));
-    }
-    if (!length.isEmpty()) {
-        const QStringList lengths{QStringLiteral("二字"), QStringLiteral("三字"), QStringLiteral("四字")};
-        if (!lengths.contains(length))
-            return ctx.usageError(QStringLiteral("--length must be 二字, 三字 or 四字"));
-        info.nameLength = int(lengths.indexOf(length));
-    }
+    QString problem = jm::cli::applySex(sex, info);
+    if (problem.isEmpty())
+        problem = jm::cli::applyLength(
+            length, {QStringLiteral("二字"), QStringLiteral("三字"), QStringLiteral("四字")}, info);
+    if (!problem.isEmpty())
+        return ctx.usageError(problem);
     if (!birth.isEmpty()) {
         const QString problem = applyBirth(birth, info);
         if (!problem.isEmpty())
@@ -89,12 +84,7 @@ int runClassic(jm::cli::Context &ctx)
     if (!cached && !jm::WriteClassicCache(cachePath, result.normalized))
         return ctx.failure(QStringLiteral("could not write %1").arg(cachePath));
 
-    if (ctx.json) {
-        ctx.printJson(QJsonArray::fromStringList(result.names));
-    } else {
-        for (const QString &name : result.names)
-            ctx.out(name);
-    }
+    jm::cli::printNames(ctx, result.names);
     return 0;
 }
 

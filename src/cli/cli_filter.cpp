@@ -1,3 +1,4 @@
+#include "cli/baby_options.h"
 #include "cli/cli.h"
 
 #include "core/gbk.h"
@@ -119,12 +120,7 @@ int runFilter(jm::cli::Context &ctx)
         names = jm::ReadResultNames(jm::ApplyTextFilter(names, c));
     const jm::FormattedResult result = jm::FormatResult(names.join(QLatin1Char(' ')), 550);
 
-    if (ctx.json) {
-        ctx.printJson(QJsonArray::fromStringList(result.names));
-    } else {
-        for (const QString &name : result.names)
-            ctx.out(name);
-    }
+    jm::cli::printNames(ctx, result.names);
     return 0;
 }
 

@@ -1,3 +1,4 @@
+#include "cli/baby_options.h"
 #include "cli/cli.h"
 
 #include "core/baby_info.h"
@@ -30,18 +31,11 @@ int runHighScore(jm::cli::Context &ctx)
     info.surname = jm::CleanSurname(ctx.args.at(0));
     if (!jm::IsValidSurname(info.surname))
         return ctx.usageError(QStringLiteral("请设置宝宝信息: the surname must be one or two Chinese characters"));
-    if (!sex.isEmpty()) {
-        const QStringList sexes{QStringLiteral("男"), QStringLiteral("女")};
-        if (!sexes.contains(sex))
-            return ctx.usageError(QStringLiteral("--sex must be 男 or 女"));
-        info.sex = int(sexes.indexOf(sex));
-    }
-    if (!length.isEmpty()) {
-        const QStringList lengths{QStringLiteral("二字"), QStringLiteral("三字")};
-        if (!lengths.contains(length))
-            return ctx.usageError(QStringLiteral("--length must be 二字 or 三字"));
-        info.nameLength = int(lengths.indexOf(length));
-    }
+    QString bad = jm::cli::applySex(sex, info);
+    if (bad.isEmpty())
+        bad = jm::cli::applyLength(length, {QStringLiteral("二字"), QStringLiteral("三字")}, info);
+    if (!bad.isEmpty())
+        return ctx.usageError(bad);
     if (!birth.isEmpty()) {
         static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
         const auto m = re.match(birth.trimmed());

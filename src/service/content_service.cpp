@@ -3,13 +3,8 @@
 #include "core/gbk.h"
 #include "core/text.h"
 
-#include <QHttpServerRequest>
-#include <QRegularExpression>
-#include <QHttpServerResponder>
 #include <QStringDecoder>
 #include <QTcpServer>
-#include <QTcpSocket>
-#include <QUrl>
 
 namespace jm {
 
@@ -55,10 +50,11 @@ ServiceReply ServiceReply::notFound()
 
 ServiceReply ServiceReply::badRequest(const QString &why)
 {
-    ServiceReply r = html(QStringLiteral(
-                              "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-                              "charset=gb2312\"><title>请求有误</title></head><body><p>%1</p></body></html>")
-                              .arg(htmlEscape(why)));
+    ServiceReply r =
+        html(QStringLiteral(
+                 "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                 "charset=gb2312\"><title>请求有误</title></head><body><p>%1</p></body></html>")
+                 .arg(htmlEscape(why)));
     r.status = 400;
     return r;
 }
@@ -100,8 +96,8 @@ std::optional<QByteArray> percentDecode(QByteArrayView text, bool plusIsSpace)
 
 QString decodeQueryText(const QByteArray &bytes)
 {
-    // The program and the site's own pages send GBK; a browser given a typed address may send UTF-8,
-    // which is taken only when the bytes are not GBK.
+    // The program and the site's own pages send GBK; a browser given a typed address may send
+    // UTF-8, which is taken only when the bytes are not GBK.
     QStringDecoder gbk("GBK", QStringConverter::Flag::Stateless);
     if (gbk.isValid()) {
         const QString text = gbk.decode(bytes);
@@ -119,7 +115,8 @@ std::optional<QHash<QString, QString>> parseUrlEncoded(QByteArrayView text, bool
             continue;
         const qsizetype eq = pair.indexOf('=');
         const auto key = percentDecode(eq < 0 ? pair : pair.first(eq), plusIsSpace);
-        const auto value = percentDecode(eq < 0 ? QByteArrayView() : pair.sliced(eq + 1), plusIsSpace);
+        const auto value =
+            percentDecode(eq < 0 ? QByteArrayView() : pair.sliced(eq + 1), plusIsSpace);
         if (!key || !value)
             return std::nullopt;
         const QString k = decodeQueryText(*key);
@@ -129,88 +126,29 @@ std::optional<QHash<QString, QString>> parseUrlEncoded(QByteArrayView text, bool
     return values;
 }
 
-ContentService::ContentService(QObject *parent) : QAbstractHttpServer(parent) {}
+ContentService::ContentService(QObject *parent) : QObject(parent) {}
 
 void ContentService::addRoute(const QString &path, Handler handler, bool prefix)
 {
     routes_.append(Route{path, prefix, std::move(handler)});
 }
 
-namespace {
-
-// What a request looks like before the HTTP server reads it: the request line and, once they are
-// all in, the headers. A request whose target has a broken %-escape, or whose body is announced
-// larger than the limit, is answered 400 and the connection closed, so the server never buffers it.
-bool screenRequest(const QByteArray &head, bool *complete)
+quint16 ContentService::start(const QHostAddress &address, quint16 port, const HttpLimits &limits)
 {
-    *complete = false;
-    static const QRegularExpression requestLine(QStringLiteral("^[A-Z]+ (\\S+) HTTP/1\\.[01]\r\n"));
-    const auto line = requestLine.match(QString::fromLatin1(head.left(head.indexOf('\n') + 1)));
-    if (!line.hasMatch())
-        return true; // the middle of a body, or not HTTP at all: the server decides
-    const QByteArray target = line.captured(1).toLatin1();
-    if (!percentDecode(target))
-        return false;
-    const qsizetype end = head.indexOf("\r\n\r\n");
-    if (end < 0)
-        return true;
-    *complete = true;
-    for (const QByteArray &h : head.left(end).split('\n')) {
-        const QByteArray header = h.trimmed();
-        if (header.toLower().startsWith("content-length:")) {
-            bool ok = false;
-            const qint64 length = header.mid(15).trimmed().toLongLong(&ok);
-            if (!ok || length < 0 || length > kMaxRequestBody)
-                return false;
-        }
-    }
-    return true;
-}
-
-class GuardedTcpServer : public QTcpServer {
-public:
-    using QTcpServer::QTcpServer;
-
-protected:
-    void incomingConnection(qintptr descriptor) override
-    {
-        auto *socket = new QTcpSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            return;
-        }
-        // Connected before the HTTP server takes the socket, so this runs first on every chunk.
-        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-            if (socket->property("jmRejected").toBool()) {
-                socket->readAll();
-                return;
-            }
-            bool complete = false;
-            if (screenRequest(socket->peek(16 * 1024), &complete))
-                return;
-            socket->setProperty("jmRejected", true);
-            socket->readAll();
-            const ServiceReply r = ServiceReply::badRequest(QStringLiteral("请求有误。"));
-            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Type: " + r.contentType +
-                          "\r\nContent-Length: " + QByteArray::number(r.body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + r.body);
-            socket->disconnectFromHost();
-        });
-        addPendingConnection(socket);
-    }
-};
-
-} // namespace
-
-quint16 ContentService::start(const QHostAddress &address, quint16 port)
-{
-    auto *tcp = new GuardedTcpServer(this);
-    if (!tcp->listen(address, port)) {
-        delete tcp;
+    auto *front = new HttpFront([this](const HttpRequest &r) { return respond(r); }, limits, this);
+    if (!front->listen(address, port)) {
+        delete front;
         return 0;
     }
-    bind(tcp);
-    return tcp->serverPort();
+    return front->serverPort();
+}
+
+QList<QTcpServer *> ContentService::servers() const
+{
+    QList<QTcpServer *> list;
+    for (HttpFront *f : findChildren<HttpFront *>(Qt::FindDirectChildrenOnly))
+        list.append(f);
+    return list;
 }
 
 ServiceReply ContentService::dispatch(const ServiceRequest &request) const
@@ -264,41 +202,20 @@ std::variant<ServiceRequest, ServiceReply> ContentService::parse(const QByteArra
     return req;
 }
 
-bool ContentService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+HttpResponse ContentService::respond(const HttpRequest &request) const
 {
-    QByteArray method;
-    switch (request.method()) {
-    case QHttpServerRequest::Method::Get: method = "GET"; break;
-    case QHttpServerRequest::Method::Post: method = "POST"; break;
-    case QHttpServerRequest::Method::Head: method = "HEAD"; break;
-    default: method = "OTHER"; break;
-    }
-    const QUrl url = request.url();
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    const auto parsed = parse(method, target, request.value("content-type"), request.body());
+    const QByteArray &method = request.method;
     ServiceReply reply;
+    if (method != "GET" && method != "POST" && method != "HEAD") {
+        HttpResponse r{405, kHtmlGbk, QByteArray(), {{"Allow", "GET, HEAD, POST"}}};
+        return r;
+    }
+    const auto parsed = parse(method, request.target, request.header("content-type"), request.body);
     if (const auto *bad = std::get_if<ServiceReply>(&parsed))
         reply = *bad;
-    else if (method != "GET" && method != "POST" && method != "HEAD")
-        reply = ServiceReply{405, kHtmlGbk, QByteArray()};
     else
         reply = dispatch(std::get<ServiceRequest>(parsed));
-
-    QHttpServerResponder responder = makeResponder(request, socket);
-    const auto status = static_cast<QHttpServerResponder::StatusCode>(reply.status);
-    if (method == "HEAD")
-        responder.write({{"Content-Type", reply.contentType}}, status);
-    else
-        responder.write(reply.body, reply.contentType, status);
-    return true;
-}
-
-void ContentService::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    const ServiceReply r = ServiceReply::notFound();
-    makeResponder(request, socket).write(r.body, r.contentType, QHttpServerResponder::StatusCode::NotFound);
+    return HttpResponse{reply.status, reply.contentType, reply.body, {}};
 }
 
 } // namespace jm

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractHttpServer>
+#include "service/http_front.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
@@ -33,7 +34,7 @@ struct ServiceReply {
     QByteArray contentType = kHtmlGbk;
     QByteArray body;
 
-    static ServiceReply html(const QString &page);  // GBK, charset gb2312
+    static ServiceReply html(const QString &page); // GBK, charset gb2312
     static ServiceReply notFound();
     static ServiceReply badRequest(const QString &why);
 };
@@ -47,8 +48,9 @@ QString decodeQueryText(const QByteArray &bytes);
 std::optional<QHash<QString, QString>> parseUrlEncoded(QByteArrayView text, bool plusIsSpace);
 
 // The program's content service: the site, the data service and the fortune services, all under
-// one root. Bound to loopback unless told otherwise.
-class ContentService : public QAbstractHttpServer {
+// one root. Bound to loopback unless told otherwise. Requests come through HttpFront, which keeps
+// every connection within its byte and time budgets.
+class ContentService : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<ServiceReply(const ServiceRequest &)>;
@@ -59,7 +61,10 @@ public:
     void addRoute(const QString &path, Handler handler, bool prefix = false);
 
     // Listens; returns the bound port or 0.
-    quint16 start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
+    quint16 start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0,
+                  const HttpLimits &limits = {});
+    // The listening servers (one after start()).
+    QList<QTcpServer *> servers() const;
 
     // Answers a request without a socket (the routes and their checks; used by tests too).
     ServiceReply dispatch(const ServiceRequest &request) const;
@@ -71,9 +76,8 @@ public:
                                                             const QByteArray &contentType,
                                                             const QByteArray &body);
 
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    // The answer to one request off the wire: parsed, checked, routed.
+    HttpResponse respond(const HttpRequest &request) const;
 
 private:
     struct Route {

@@ -217,7 +217,8 @@ ServiceReply luckyDays(const ServiceRequest &req)
     if (list.isEmpty())
         return ServiceReply::notFound();
 
-    QString body = QStringLiteral("<style>.lucky td{font-size:14px}.g{color:#b22222;font-weight:bold}</style>"
+    QString body = QStringLiteral("<style>.lucky td{font-size:14px}.lucky td:first-child,.lucky th:first-child{white-space:nowrap}"
+                                  ".lucky .day{white-space:nowrap}.g{color:#b22222;font-weight:bold}</style>"
                                   "<p class=\"muted\"><a href=\"/j2010.htm?y=%1\">← %1年</a> · "
                                   "<a href=\"/j2010.htm?y=%2\">%2年 →</a></p><h1>%3年黄道吉日表</h1>"
                                   "<p>下表按建除十二值列出每月值“吉”的日子（除、危、定、执、成、开），括号中为当日所值。</p>")
@@ -232,7 +233,7 @@ ServiceReply luckyDays(const ServiceRequest &req)
                 continue;
             const Officer &o = list[officer];
             if (o.grade == QStringLiteral("吉"))
-                days << QStringLiteral("<span title=\"%1\">%2日<span class=\"g\">（%3）</span></span>")
+                days << QStringLiteral("<span class=\"day\" title=\"%1\">%2日<span class=\"g\">（%3）</span></span>")
                             .arg(htmlEscape(o.text)).arg(day).arg(o.name);
         }
         body += QStringLiteral("<tr><td>%1月</td><td>%2</td></tr>").arg(month).arg(days.join(QStringLiteral("　")));

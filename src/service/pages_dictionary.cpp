@@ -39,9 +39,9 @@ QString levelText(int level)
 
 const QString kCharStyle = QStringLiteral(
     "<style>.ch{display:inline-block;width:2em;text-align:center;font-size:20px;margin:2px;"
-    "text-decoration:none}.big{font-size:72px;line-height:1.2;color:#7a2e2e;float:left;"
+    "text-decoration:none}.big{font-size:72px;line-height:1.2;color:#2f5d62;float:left;"
     "margin:0 24px 8px 0;border:1px solid #e2d9c8;padding:0 16px;background:#fbf7ef}"
-    "table.info td:first-child{color:#7a2e2e;white-space:nowrap}</style>");
+    "table.info td:first-child{color:#2f5d62;white-space:nowrap}</style>");
 
 ServiceReply charPage(const ServiceRequest &req)
 {

@@ -3,6 +3,7 @@
 
 #include "calendar/bazi.h"
 #include "calendar/calendar.h"
+#include "calendar/chart_picture.h"
 #include "core/text.h"
 
 #include <QDate>
@@ -11,13 +12,6 @@
 namespace jm {
 
 namespace {
-
-// Stems hidden in each branch, main qi first.
-const QStringList kHiddenStems = {
-    QStringLiteral("癸"),     QStringLiteral("己癸辛"), QStringLiteral("甲丙戊"), QStringLiteral("乙"),
-    QStringLiteral("戊乙癸"), QStringLiteral("丙庚戊"), QStringLiteral("丁己"),   QStringLiteral("己丁乙"),
-    QStringLiteral("庚壬戊"), QStringLiteral("辛"),     QStringLiteral("戊辛丁"), QStringLiteral("壬甲"),
-};
 
 const QString kStems = QStringLiteral("甲乙丙丁戊己庚辛壬癸");
 const QString kBranches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥");
@@ -63,7 +57,9 @@ ServiceReply paipan(const ServiceRequest &req)
     const bool female = req.value(QStringLiteral("sex")) == QLatin1String("1");
 
     QString body = QStringLiteral(
-                       "<style>.pp td,.pp th{text-align:center;min-width:5em}.big{font-size:22px;font-weight:bold}</style>"
+                       "<style>.pp{width:100%;max-width:560px;table-layout:fixed}.pp td,.pp th{text-align:center}"
+                       ".pp th:first-child{width:3.2em}.big{font-size:22px;font-weight:bold;line-height:1.3}"
+                       ".el{font-size:12px;margin-left:1px}.hid{display:block;white-space:nowrap}</style>"
                        "<h1>在线排盘</h1><form method=\"post\" action=\"/paipan/pp.asp\">公历 "
                        "<select name=\"y\">%1</select> <select name=\"m\">%2</select> <select name=\"d\">%3</select> "
                        "<select name=\"h\">%4</select> <select name=\"sex\"><option value=\"0\"%5>男</option>"
@@ -92,15 +88,23 @@ ServiceReply paipan(const ServiceRequest &req)
         counts[QString(e)] = 0;
     for (int i = 0; i < 4; ++i) {
         const QChar stem = pillars[i].at(0), branch = pillars[i].at(1);
-        const int s = int(kStems.indexOf(stem)), b = int(kBranches.indexOf(branch));
-        stemsRow += QStringLiteral("<td class=\"big\">%1</td>").arg(stem);
-        branchesRow += QStringLiteral("<td class=\"big\">%1</td>").arg(branch);
+        const int s = int(kStems.indexOf(stem));
+        stemsRow += QStringLiteral("<td style=\"color:%1\"><span class=\"big\">%2</span>"
+                                   "<span class=\"el\">%3</span></td>")
+                        .arg(elementColor(ElementOf(stem).at(0)), QString(stem), ElementOf(stem));
+        branchesRow += QStringLiteral("<td style=\"color:%1\"><span class=\"big\">%2</span>"
+                                      "<span class=\"el\">%3</span></td>")
+                           .arg(elementColor(ElementOf(branch).at(0)), QString(branch), ElementOf(branch));
         godsRow += QStringLiteral("<td>%1</td>").arg(i == 2 ? QStringLiteral("日主") : tenGod(dayStem, s));
         QStringList hidden;
-        for (QChar h : kHiddenStems.value(b))
-            hidden << QStringLiteral("%1<span class=\"muted\">%2</span>").arg(h).arg(tenGod(dayStem, int(kStems.indexOf(h))));
-        hiddenRow += QStringLiteral("<td>%1</td>").arg(hidden.join(QStringLiteral(" ")));
-        nayinRow += QStringLiteral("<td>%1</td>").arg(chart->nayins[i]);
+        for (QChar h : HiddenStems(branch))
+            hidden << QStringLiteral("<span class=\"hid\"><span style=\"color:%1\">%2</span>"
+                                     "<span class=\"muted\">%3</span></span>")
+                          .arg(elementColor(ElementOf(h).at(0)), QString(h),
+                               tenGod(dayStem, int(kStems.indexOf(h))));
+        hiddenRow += QStringLiteral("<td>%1</td>").arg(hidden.join(QString()));
+        nayinRow += QStringLiteral("<td style=\"color:%1\">%2</td>")
+                        .arg(elementColor(chart->nayins[i].right(1).at(0)), chart->nayins[i]);
         const QString se = ElementOf(stem), be = ElementOf(branch);
         elementsRow += QStringLiteral("<td>%1%2</td>").arg(se, be);
         counts[se]++;

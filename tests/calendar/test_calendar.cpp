@@ -1,5 +1,6 @@
 #include "calendar/bazi.h"
 #include "calendar/calendar.h"
+#include "calendar/chart_picture.h"
 #include "core/gbk.h"
 #include "core/paths.h"
 
@@ -57,10 +58,21 @@ const QString kWorkedExample = QStringLiteral("公历：2008年9月10日15时(�
                                               "农历：戊子年八月十一日申时\r\n\r\n"
                                               "春节：2月7日\r\n\r\n"
                                               "天运五行：火\r\n\r\n"
-                                              "纳音：霹雳火 石榴木 桑怀木 石榴木\r\n\r\n"
+                                              "纳音：霹雳火 石榴木 桑柘木 石榴木\r\n\r\n"
                                               "八字：戊子 辛酉 癸丑 庚申\r\n\r\n"
                                               "五行：土水 金金 水土 金金 (五行缺木火)\r\n\r\n"
                                               "生肖：鼠\r\n");
+
+// The same day with the hour unknown: three pillars, six characters.
+const QString kUnknownHourExample = QStringLiteral("时辰未知，按年、月、日三柱排盘\r\n\r\n"
+                                                   "公历：2008年9月10日(星期三)\r\n\r\n"
+                                                   "农历：戊子年八月十一日\r\n\r\n"
+                                                   "春节：2月7日\r\n\r\n"
+                                                   "天运五行：火\r\n\r\n"
+                                                   "纳音：霹雳火 石榴木 桑柘木\r\n\r\n"
+                                                   "八字：戊子 辛酉 癸丑\r\n\r\n"
+                                                   "五行：土水 金金 水土 (五行缺木火)\r\n\r\n"
+                                                   "生肖：鼠\r\n");
 
 } // namespace
 
@@ -141,8 +153,9 @@ private slots:
                 "content=\"zh-cn\">\r\n"
                 "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
                 "<title>生辰八字信息</title>\r\n</head>\r\n\r\n<body>\r\n\r\n<p>生辰八字信息</"
-                "p>\r\n<p>") +
-            body + QStringLiteral("</p>\r\n\r\n</body>\r\n\r\n</html>\r\n");
+                "p>\r\n") +
+            chartPictureHtml(*chart) + QStringLiteral("\r\n<p>") + body +
+            QStringLiteral("</p>\r\n\r\n</body>\r\n\r\n</html>\r\n");
         QCOMPARE(bytes, toGbk(expected));
         QVERIFY(bytes.contains("\xc9\xfa\xd0\xa4")); // 生肖 in GBK
     }
@@ -156,8 +169,6 @@ private slots:
         QTest::newRow("30 February") << QStringList{"2008", "2", "30", "10"} << none;
         QTest::newRow("29 February 2007") << QStringList{"2007", "2", "29", "10"} << none;
         QTest::newRow("31 April") << QStringList{"2010", "4", "31", "0"} << none;
-        QTest::newRow("hour unknown")
-            << QStringList{"2008", "9", "10", QStringLiteral("未知")} << none;
         QTest::newRow("hour 24") << QStringList{"2008", "9", "10", "24"} << none;
         QTest::newRow("month 13") << QStringList{"2008", "13", "1", "0"} << none;
         QTest::newRow("day 0") << QStringList{"2008", "1", "0", "0"} << none;
@@ -174,6 +185,91 @@ private slots:
         QString error;
         QVERIFY(!ComputeBaziChart(input[0], input[1], input[2], input[3], &error));
         QCOMPARE(error, message);
+    }
+
+    // An hour nobody knows yet: the three known pillars, said plainly; the fields that need the
+    // hour stay empty.
+    void unknownHour()
+    {
+        QString error;
+        const auto chart = ComputeBaziChart("2008", "9", "10", QStringLiteral("未知"), &error);
+        QVERIFY2(chart, qPrintable(error));
+        QCOMPARE(chart->chartText, kUnknownHourExample);
+        QVERIFY(!chart->hourKnown);
+        QCOMPARE(chart->pillarsText, QStringLiteral("戊子 辛酉 癸丑"));
+        QCOMPARE(chart->hourPillar, QString());
+        QCOMPARE(chart->nayins[3], QString());
+        QCOMPARE(chart->hourBranchText, QString());
+        QCOMPARE(chart->lunarText, QStringLiteral("戊子年八月十一日"));
+        QCOMPARE(chart->gregorianText, QStringLiteral("公历：2008年9月10日"));
+        QCOMPARE(chart->zodiac, QStringLiteral("鼠"));
+        QCOMPARE(chart->starSign, QStringLiteral("处女座"));
+        // A known hour of the same day keeps its text exactly.
+        QCOMPARE(ComputeBaziChart("2008", "9", "10", "15")->chartText, kWorkedExample);
+        // Only the word the hour combo offers means "unknown".
+        QVERIFY(!ComputeBaziChart("2008", "9", "10", QStringLiteral("不知道")));
+        QVERIFY(!ComputeBaziChart("2008", "2", "30", QStringLiteral("未知"), &error));
+        QCOMPARE(error, kNoSuchTime);
+    }
+
+    // On the day a 节 begins, a birth of unknown hour may fall on either side of it: the chart is
+    // reckoned at noon and says where the line lies. 立春 2008 fell at 19:00:24, so noon is still
+    // in 丁亥; 寒露 2008 at 05:56:37, so noon is already in 壬戌.
+    void unknownHourOnTermDay_data()
+    {
+        QTest::addColumn<QStringList>("date");
+        QTest::addColumn<QString>("pillars");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("立春") << QStringList{"2008", "2", "4"} << QStringLiteral("丁亥 癸丑 甲戌")
+                            << QStringLiteral("当天19时00分交立春，年柱、月柱以此为界：此前出生为丁亥年"
+                                              "癸丑月，属猪；此后出生为戊子年甲寅月，属鼠。以上按当天"
+                                              "正午排出。\r\n");
+        QTest::newRow("寒露") << QStringList{"2008", "10", "8"} << QStringLiteral("戊子 壬戌 辛巳")
+                            << QStringLiteral("当天5时56分交寒露，月柱以此为界：此前出生为辛酉月，"
+                                              "此后出生为壬戌月。以上按当天正午排出。\r\n");
+        QTest::newRow("an ordinary day") << QStringList{"2008", "3", "6"}
+                                         << QStringLiteral("戊子 乙卯 乙巳") << QString();
+    }
+    void unknownHourOnTermDay()
+    {
+        QFETCH(QStringList, date);
+        QFETCH(QString, pillars);
+        QFETCH(QString, note);
+        const auto chart = ComputeBaziChart(date[0], date[1], date[2], QStringLiteral("未知"));
+        QVERIFY(chart);
+        QCOMPARE(chart->pillarsText, pillars);
+        if (note.isEmpty())
+            QVERIFY2(chart->chartText.endsWith(QStringLiteral("\r\n\r\n生肖：") + chart->zodiac +
+                                               QStringLiteral("\r\n")),
+                     qPrintable(chart->chartText));
+        else
+            QVERIFY2(chart->chartText.endsWith(QStringLiteral("\r\n") + note),
+                     qPrintable(chart->chartText));
+    }
+
+    // The picture's counts and marks follow the chart: 8 or 6 characters, missing ones marked.
+    void chartPicture()
+    {
+        const auto full = ComputeBaziChart("2008", "9", "10", "15");
+        const auto three = ComputeBaziChart("2008", "9", "10", QStringLiteral("未知"));
+        QVERIFY(full && three);
+        QCOMPARE(ElementCounts(*full), (std::array<int, 5>{4, 0, 2, 0, 2}));   // 金木水火土
+        QCOMPARE(ElementCounts(*three), (std::array<int, 5>{2, 0, 2, 0, 2}));
+        const QString html = chartPictureHtml(*full);
+        QCOMPARE(html.count(QStringLiteral(">缺<")), 2);
+        for (const char16_t *text : {u"霹雳火", u"桑柘木", u"年柱", u"时柱", u"五行个数（8字）"})
+            QVERIFY2(html.contains(QString::fromUtf16(text)), qPrintable(QString::fromUtf16(text)));
+        // 丑 hides 己癸辛, each in its element's colour.
+        QVERIFY(html.contains(QStringLiteral("color:%1;\">己").arg(elementColor(u'土'))));
+        QVERIFY(html.contains(QStringLiteral("color:%1;\">癸").arg(elementColor(u'水'))));
+        QVERIFY(html.contains(QStringLiteral("color:%1;\">辛").arg(elementColor(u'金'))));
+        const QString partial = chartPictureHtml(*three);
+        QVERIFY(partial.contains(QStringLiteral("时辰未知")));
+        QVERIFY(partial.contains(QStringLiteral("五行个数（6字）")));
+        QVERIFY(!partial.contains(QStringLiteral("庚申")));
+        QCOMPARE(HiddenStems(u'巳'), QStringLiteral("丙庚戊"));
+        QCOMPARE(HiddenStems(u'甲'), QString());
+        QVERIFY(elementColor(u'金') != elementColor(u'土'));
     }
 
     void rangeEnds()
@@ -330,13 +426,22 @@ private slots:
         // Every one of the sixty pillars has a nayin, and the verse's own words are kept.
         for (int i = 0; i < 60; ++i)
             QVERIFY2(Nayin(GanZhi{i}.name()).size() == 3, qPrintable(GanZhi{i}.name()));
-        QCOMPARE(Nayin("庚辰"), QStringLiteral("白腊金"));
-        QCOMPARE(Nayin("己酉"), QStringLiteral("太驿土"));
-        QCOMPARE(Nayin("辛亥"), QStringLiteral("钗训金"));
-        QCOMPARE(Nayin("癸丑"), QStringLiteral("桑怀木"));
-        QCOMPARE(Nayin("甲辰"), QStringLiteral("复灯火"));
+        // The traditional names, also for the five that old tables misprint.
+        QCOMPARE(Nayin("庚辰"), QStringLiteral("白蜡金"));
+        QCOMPARE(Nayin("己酉"), QStringLiteral("大驿土"));
+        QCOMPARE(Nayin("辛亥"), QStringLiteral("钗钏金"));
+        QCOMPARE(Nayin("癸丑"), QStringLiteral("桑柘木"));
+        QCOMPARE(Nayin("甲辰"), QStringLiteral("覆灯火"));
+        QCOMPARE(Nayin("乙巳"), QStringLiteral("覆灯火"));
         QCOMPARE(Nayin("癸亥"), QStringLiteral("大海水"));
         QCOMPARE(Nayin("甲丑"), QString());
+        QSet<QString> names;
+        for (int i = 0; i < 60; ++i)
+            names << Nayin(GanZhi{i}.name());
+        QCOMPARE(names.size(), 30);
+        const QString all = QStringList(names.values()).join(u' ');
+        for (const char16_t *misprint : {u"桑怀", u"钗训", u"太驿", u"白腊", u"复灯"})
+            QVERIFY2(!all.contains(QString::fromUtf16(misprint)), qPrintable(all));
         const QString stems = QStringLiteral("甲乙丙丁戊己庚辛壬癸");
         const QString branches = QStringLiteral("子丑寅卯辰巳午未申酉戌亥");
         QString stemElements, branchElements;
@@ -562,6 +667,17 @@ private slots:
         QCOMPARE(o.value("pillarsText").toString(), QStringLiteral("戊子 辛酉 癸丑 庚申"));
         QCOMPARE(o.value("starSign").toString(), QStringLiteral("处女座"));
         QCOMPARE(o.value("chartText").toString(), kWorkedExample);
+
+        // An unknown hour prints the chart of three pillars and writes its page.
+        QFile::remove(page);
+        const Run u = cli({"chart", "2008", "9", "10", QStringLiteral("未知"), "--raw"});
+        QCOMPARE(u.code, 0);
+        QCOMPARE(u.out, kUnknownHourExample);
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = fromGbk(f.readAll());
+        QVERIFY(html.contains(QStringLiteral("时辰未知，按年、月、日三柱排盘<br>")));
+        QVERIFY(html.contains(QStringLiteral("八字：戊子 辛酉 癸丑<br>")));
     }
 
     // An impossible date prints 所选时间不存在, exits with 1 and leaves the page as it was.
@@ -569,8 +685,6 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("30 February") << QStringList{"chart", "2008", "2", "30", "10"};
-        QTest::newRow("hour unknown")
-            << QStringList{"chart", "2008", "9", "10", QStringLiteral("未知")};
         QTest::newRow("hour 24") << QStringList{"chart", "2008", "9", "10", "24"};
     }
     void cliImpossibleLeavesPage()

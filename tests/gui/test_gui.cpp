@@ -1,20 +1,21 @@
 // The desktop program driven through its real windows, offscreen, on a temporary data folder.
 
 #include "app/addresses.h"
+#include "app/app_info.h"
 #include "app/browser_widget.h"
 #include "app/busy_button.h"
 #include "app/generate/attribute_viewer_window.h"
 #include "app/generate/classic_naming.h"
 #include "app/generate/result_list_view.h"
 #include "app/generate/text_filter_dialog.h"
-#include "app/generators/combination_window.h"
-#include "app/generators/nickname_window.h"
-#include "app/generators/screening_choosers.h"
-#include "app/generators/screening_window.h"
 #include "app/generators/generational_dialog.h"
 #include "app/generators/high_score_window.h"
 #include "generators/high_score.h"
 #include "generate/list_filter.h"
+#include "app/generators/combination_window.h"
+#include "app/generators/nickname_window.h"
+#include "app/generators/screening_choosers.h"
+#include "app/generators/screening_window.h"
 #include "app/main_window.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
@@ -45,6 +46,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QListView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -164,6 +166,29 @@ class TestGui : public QObject {
     std::unique_ptr<GuiFixture> navFixture_;
 
 private slots:
+    // The message boxes the program shows have Chinese standard buttons: the sound switch's box,
+    // shown for real, and a confirmation's two buttons.
+    void standardButtonsSpeakChinese()
+    {
+        QVERIFY2(installToolkitTranslations(),
+                 "the toolkit's Chinese translations are missing (qt6-translations-l10n)");
+        setPromptHooks({});
+        QString seen;
+        QTimer::singleShot(50, [&seen] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = box->button(QMessageBox::Ok)->text();
+                box->accept();
+            }
+        });
+        showMessage(nullptr, QMessageBox::Question, QStringLiteral("提示"),
+                    QStringLiteral("按钮声音 = 关 "));
+        QCOMPARE(seen, QStringLiteral("确定"));
+        QMessageBox ask(QMessageBox::Question, QStringLiteral("询问"), QStringLiteral("删除吗？"),
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(ask.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(ask.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+    }
+
     void busyButtonConvention()
     {
         ContentService service;
@@ -327,6 +352,90 @@ private slots:
         QTRY_VERIFY(generate->isEnabled());
         QCOMPARE(classic->resultNames(), names);
         pools::resetForTesting();
+    }
+
+    // "高分起名" from the main window: a run, the list filter and its restore, a pause that the
+    // baby's new surname abandons, the main window back on close.
+    void highScoreWindow()
+    {
+        GuiFixture f;
+        f.writeSettings({{keys::surname, QStringLiteral("张")}, {keys::sex, QStringLiteral("1")},
+                         {keys::nameLength, QStringLiteral("1")}});
+        MainWindow *w = f.start();
+        f.control<QPushButton>(QStringLiteral("超级按钮12"))->click();
+        HighScoreWindow *hs = w->highScoreWindow();
+        QVERIFY(hs);
+        QVERIFY(w->isMinimized());
+        auto *generate = hs->findChild<QPushButton *>(QStringLiteral("生成按钮"));
+        QCOMPARE(hs->findChild<QLineEdit *>(QStringLiteral("姓式编辑框"))->text(), QStringLiteral("张"));
+        generate->click();
+        QCOMPARE(generate->text(), QStringLiteral("暂停"));
+        QTRY_COMPARE_WITH_TIMEOUT(hs->statusText(1), QStringLiteral("计算完成!"), 20000);
+        QCOMPARE(generate->text(), QStringLiteral("生成"));
+        const int all = hs->model()->rowCount();
+        QVERIFY(all > 1000);
+        QVERIFY(hs->statusText(2).startsWith(QStringLiteral("已计算 362404 / 总数 362404")));
+        QVERIFY(QFile::exists(hs->storePath()));
+        QVERIFY(hs->findChild<QPushButton *>(QStringLiteral("筛选按钮"))->isVisible());
+
+        // Narrow to names with 涵, then restore from the store.
+        ListFilterCriteria c;
+        c.tab = ListFilterCriteria::Tab::Text;
+        c.text = QStringLiteral("涵");
+        hs->startFilter(c);
+        QTRY_VERIFY(hs->statusText(2) == QStringLiteral("筛选完成!"));
+        const int kept = hs->model()->rowCount();
+        QVERIFY(kept > 0 && kept < all);
+        for (int r = 0; r < kept; ++r)
+            QVERIFY(hs->model()->cell(r, 1).contains(QStringLiteral("涵")));
+        QCOMPARE(hs->model()->cell(kept - 1, 0), QString::number(kept));
+        QCOMPARE(hs->statusText(3), QStringLiteral("剩余结果数 %1").arg(kept));
+        hs->startRestore();
+        QTRY_COMPARE(hs->statusText(1), QStringLiteral("还原完成!"));
+        QCOMPARE(hs->model()->rowCount(), all);
+
+        // The export: five names a line.
+        QFile exported(hs->exportList());
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QString text = fromGbk(exported.readAll());
+        QCOMPARE(text.count(QStringLiteral("\r\n")), all / 5);
+        QVERIFY(text.startsWith(hs->model()->cell(0, 1) + QLatin1Char('(')));
+
+        // Another baby's first run, paused at once; the surname changed before "继续".
+        hs->findChild<QComboBox *>(QStringLiteral("组合框_日"))->setCurrentIndex(3);
+        generate->click();
+        hs->generate(); // the click that pauses, before the run can end
+        QCOMPARE(generate->text(), QStringLiteral("继续"));
+        hs->findChild<QLineEdit *>(QStringLiteral("姓式编辑框"))->setText(QStringLiteral("李"));
+        hs->generate(); // 继续
+        QVERIFY(!f.messages.isEmpty());
+        QCOMPARE(f.messages.last().title, QStringLiteral("提示"));
+        QVERIFY(f.messages.last().text.startsWith(QStringLiteral("在『高分模式』运行过程中,您修改了宝宝信息设置!")));
+        QCOMPARE(generate->text(), QStringLiteral("生成"));
+        QCOMPARE(hs->model()->rowCount(), 0);
+
+        // The generational dialog: defaults, then position 3 with no character, which the
+        // search treats as none.
+        emit hs->findChild<ClickLabel *>(QStringLiteral("透明标签68"))->clicked();
+        GenerationalDialog *g = hs->generationalDialog();
+        QVERIFY(g);
+        QVERIFY(g->findChild<QRadioButton *>(QStringLiteral("单选框1"))->isChecked());
+        QCOMPARE(g->findChild<QLineEdit *>(QStringLiteral("限定编辑框2"))->text(), QStringLiteral("玉"));
+        QCOMPARE(g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->text(), QStringLiteral("松"));
+        QVERIFY(!g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->isEnabled());
+        emit g->findChild<ClickLabel *>(QStringLiteral("透明标签3"))->clicked(); // selects position 3
+        QVERIFY(g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->isEnabled());
+        g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->clear();
+        g->findChild<QPushButton *>(QStringLiteral("按钮1"))->click();
+        QCOMPARE(ReadSetting(QStringLiteral("辈份字位置")), QStringLiteral("3"));
+        QCOMPARE(ReadSetting(QStringLiteral("辈份限定字3"), QStringLiteral("?")), QString());
+        QCOMPARE(ReadSetting(QStringLiteral("辈份限定字2")), QStringLiteral("玉"));
+        QVERIFY(hs->findChild<ClickLabel *>(QStringLiteral("透明标签68"))->styleSheet().contains(QStringLiteral("#ff8000")));
+        QVERIFY(!Generational::fromSettings().active());
+
+        hs->close();
+        QTRY_VERIFY(!w->highScoreWindow());
+        QVERIFY(!w->isMinimized());
     }
 
     // Page "号": a nickname read for the surname, then the nickname window from the main window to a
@@ -704,90 +813,6 @@ private slots:
         screening::resetForTesting();
     }
 
-    // "高分起名" from the main window: a run, the list filter and its restore, a pause that the
-    // baby's new surname abandons, the main window back on close.
-    void highScoreWindow()
-    {
-        GuiFixture f;
-        f.writeSettings({{keys::surname, QStringLiteral("张")}, {keys::sex, QStringLiteral("1")},
-                         {keys::nameLength, QStringLiteral("1")}});
-        MainWindow *w = f.start();
-        f.control<QPushButton>(QStringLiteral("超级按钮12"))->click();
-        HighScoreWindow *hs = w->highScoreWindow();
-        QVERIFY(hs);
-        QVERIFY(w->isMinimized());
-        auto *generate = hs->findChild<QPushButton *>(QStringLiteral("生成按钮"));
-        QCOMPARE(hs->findChild<QLineEdit *>(QStringLiteral("姓式编辑框"))->text(), QStringLiteral("张"));
-        generate->click();
-        QCOMPARE(generate->text(), QStringLiteral("暂停"));
-        QTRY_COMPARE_WITH_TIMEOUT(hs->statusText(1), QStringLiteral("计算完成!"), 20000);
-        QCOMPARE(generate->text(), QStringLiteral("生成"));
-        const int all = hs->model()->rowCount();
-        QVERIFY(all > 1000);
-        QVERIFY(hs->statusText(2).startsWith(QStringLiteral("已计算 362404 / 总数 362404")));
-        QVERIFY(QFile::exists(hs->storePath()));
-        QVERIFY(hs->findChild<QPushButton *>(QStringLiteral("筛选按钮"))->isVisible());
-
-        // Narrow to names with 涵, then restore from the store.
-        ListFilterCriteria c;
-        c.tab = ListFilterCriteria::Tab::Text;
-        c.text = QStringLiteral("涵");
-        hs->startFilter(c);
-        QTRY_VERIFY(hs->statusText(2) == QStringLiteral("筛选完成!"));
-        const int kept = hs->model()->rowCount();
-        QVERIFY(kept > 0 && kept < all);
-        for (int r = 0; r < kept; ++r)
-            QVERIFY(hs->model()->cell(r, 1).contains(QStringLiteral("涵")));
-        QCOMPARE(hs->model()->cell(kept - 1, 0), QString::number(kept));
-        QCOMPARE(hs->statusText(3), QStringLiteral("剩余结果数 %1").arg(kept));
-        hs->startRestore();
-        QTRY_COMPARE(hs->statusText(1), QStringLiteral("还原完成!"));
-        QCOMPARE(hs->model()->rowCount(), all);
-
-        // The export: five names a line.
-        QFile exported(hs->exportList());
-        QVERIFY(exported.open(QIODevice::ReadOnly));
-        const QString text = fromGbk(exported.readAll());
-        QCOMPARE(text.count(QStringLiteral("\r\n")), all / 5);
-        QVERIFY(text.startsWith(hs->model()->cell(0, 1) + QLatin1Char('(')));
-
-        // Another baby's first run, paused at once; the surname changed before "继续".
-        hs->findChild<QComboBox *>(QStringLiteral("组合框_日"))->setCurrentIndex(3);
-        generate->click();
-        hs->generate(); // the click that pauses, before the run can end
-        QCOMPARE(generate->text(), QStringLiteral("继续"));
-        hs->findChild<QLineEdit *>(QStringLiteral("姓式编辑框"))->setText(QStringLiteral("李"));
-        hs->generate(); // 继续
-        QVERIFY(!f.messages.isEmpty());
-        QCOMPARE(f.messages.last().title, QStringLiteral("提示"));
-        QVERIFY(f.messages.last().text.startsWith(QStringLiteral("在『高分模式』运行过程中,您修改了宝宝信息设置!")));
-        QCOMPARE(generate->text(), QStringLiteral("生成"));
-        QCOMPARE(hs->model()->rowCount(), 0);
-
-        // The generational dialog: defaults, then position 3 with no character, which the
-        // search treats as none.
-        emit hs->findChild<ClickLabel *>(QStringLiteral("透明标签68"))->clicked();
-        GenerationalDialog *g = hs->generationalDialog();
-        QVERIFY(g);
-        QVERIFY(g->findChild<QRadioButton *>(QStringLiteral("单选框1"))->isChecked());
-        QCOMPARE(g->findChild<QLineEdit *>(QStringLiteral("限定编辑框2"))->text(), QStringLiteral("玉"));
-        QCOMPARE(g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->text(), QStringLiteral("松"));
-        QVERIFY(!g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->isEnabled());
-        emit g->findChild<ClickLabel *>(QStringLiteral("透明标签3"))->clicked(); // selects position 3
-        QVERIFY(g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->isEnabled());
-        g->findChild<QLineEdit *>(QStringLiteral("限定编辑框3"))->clear();
-        g->findChild<QPushButton *>(QStringLiteral("按钮1"))->click();
-        QCOMPARE(ReadSetting(QStringLiteral("辈份字位置")), QStringLiteral("3"));
-        QCOMPARE(ReadSetting(QStringLiteral("辈份限定字3"), QStringLiteral("?")), QString());
-        QCOMPARE(ReadSetting(QStringLiteral("辈份限定字2")), QStringLiteral("玉"));
-        QVERIFY(hs->findChild<ClickLabel *>(QStringLiteral("透明标签68"))->styleSheet().contains(QStringLiteral("#ff8000")));
-        QVERIFY(!Generational::fromSettings().active());
-
-        hs->close();
-        QTRY_VERIFY(!w->highScoreWindow());
-        QVERIFY(!w->isMinimized());
-    }
-
     void init()
     {
         if (QTest::currentTestFunction() != QByteArrayLiteral("navigationMovesMarker"))
@@ -851,9 +876,12 @@ private slots:
                  QStringLiteral("刘的姓氏起源"));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(),
                  QStringLiteral("未知"));
-        // Hour "未知": no chart.
-        QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))->toPlainText(),
-                 QStringLiteral("所选时间不存在"));
+        // Hour "未知": the chart of the three known pillars, and it says so.
+        const QString chart = f.control<QPlainTextEdit>(QStringLiteral("八字编辑框"))->toPlainText();
+        QVERIFY2(chart.startsWith(QStringLiteral("时辰未知，按年、月、日三柱排盘")), qPrintable(chart));
+        QVERIFY2(chart.contains(QStringLiteral("八字：戊子 辛酉 癸丑\n")), qPrintable(chart));
+        QVERIFY(chart.contains(QStringLiteral("五行：土水 金金 水土 (五行缺木火)")));
+        QVERIFY(!chart.contains(QStringLiteral("所选时间不存在")));
         QCOMPARE(f.control<QLabel>(QStringLiteral("透明标签53"))->text(),
                  QStringLiteral("2008年9月10日未知时"));
         QVERIFY(!f.control<QTimer>(QStringLiteral("提示设置时钟"))->isActive());
@@ -1034,7 +1062,8 @@ private slots:
         QVERIFY(chart->toPlainText().startsWith(QStringLiteral("公历：2008年9月11日15时(星期四)")));
         f.control<QComboBox>(QStringLiteral("组合框_时"))->setCurrentIndex(24);
         QCOMPARE(ReadSetting(QStringLiteral("组合框_时")), QStringLiteral("24"));
-        QCOMPARE(chart->toPlainText(), QStringLiteral("所选时间不存在"));
+        // An unknown hour: the three known pillars.
+        QVERIFY(chart->toPlainText().startsWith(QStringLiteral("时辰未知，按年、月、日三柱排盘")));
     }
 
     void settingsSavedAtExit()

@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <sys/socket.h>
+#include <vector>
+
 using namespace jm;
 
 class TestService : public QObject {
@@ -46,6 +50,67 @@ class TestService : public QObject {
         loop.exec();
         out += s.readAll();
         return out;
+    }
+
+    struct Talk {
+        QByteArray reply;
+        bool closed = false; // the service closed the connection
+        qint64 ms = 0;       // until it closed, or until the wait ended
+    };
+    // Writes the pieces one after the other (each once the previous is on its way), optionally
+    // shuts our sending side, and collects what comes back until the service closes or waitMs
+    // passes.
+    static Talk talk(quint16 port, const QList<QByteArray> &pieces, bool halfClose = false, int waitMs = 5000)
+    {
+        QEventLoop loop; // outlives the socket, whose end still signals it
+        QTcpSocket s;
+        Talk t;
+        QElapsedTimer clock;
+        connect(&s, &QTcpSocket::connected, [&] {
+            clock.start();
+            for (const QByteArray &p : pieces) {
+                s.write(p);
+                s.flush();
+            }
+            if (halfClose) {
+                s.waitForBytesWritten(1000);
+                ::shutdown(int(s.socketDescriptor()), SHUT_WR);
+            }
+        });
+        connect(&s, &QTcpSocket::readyRead, [&] { t.reply += s.readAll(); });
+        connect(&s, &QTcpSocket::disconnected, [&] {
+            t.closed = true;
+            loop.quit();
+        });
+        connect(&s, &QTcpSocket::errorOccurred, [&](QAbstractSocket::SocketError e) {
+            if (e == QAbstractSocket::RemoteHostClosedError)
+                t.closed = true;
+            loop.quit();
+        });
+        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        s.connectToHost(QHostAddress::LocalHost, port);
+        loop.exec();
+        t.reply += s.readAll();
+        t.ms = clock.elapsed();
+        return t;
+    }
+
+    // The status codes of the replies in a stream of answers, in order.
+    static QList<int> statuses(const QByteArray &stream)
+    {
+        QList<int> codes;
+        qsizetype at = 0;
+        static const QRegularExpression length(QStringLiteral("\r\ncontent-length: *(\\d+)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        while (stream.mid(at, 9) == "HTTP/1.1 ") {
+            codes.append(stream.mid(at + 9, 3).toInt());
+            const qsizetype end = stream.indexOf("\r\n\r\n", at);
+            if (end < 0)
+                break;
+            const auto m = length.match(QString::fromLatin1(stream.mid(at, end - at)));
+            at = end + 4 + (m.hasMatch() ? m.captured(1).toLongLong() : 0);
+        }
+        return codes;
     }
 
 private slots:
@@ -118,7 +183,7 @@ private slots:
 
         const QByteArray big = raw("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                                    "Content-Length: 70000\r\nConnection: close\r\n\r\n" + QByteArray(70000, 'a'));
-        QVERIFY2(big.startsWith("HTTP/1.1 400"), big.left(40).constData());
+        QVERIFY2(big.startsWith("HTTP/1.1 413"), big.left(40).constData());
         const QByteArray broken = raw("GET /echo?k=%ZZ HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
         QVERIFY2(broken.startsWith("HTTP/1.1 400"), broken.left(40).constData());
         const QByteArray percent = raw("GET /echo?k=50%25off HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
@@ -129,6 +194,128 @@ private slots:
         QVERIFY2(head.startsWith("HTTP/1.1 200") && head.endsWith("\r\n\r\n"), head.constData());
         // Still serving afterwards.
         QCOMPARE(fromGbk(HttpGet(url(QStringLiteral("/echo?k=1")))), QStringLiteral("GET|/echo|1"));
+    }
+
+    // Requests too large or malformed for the service: refused with the right status, the
+    // connection closed, and the service still answering afterwards.
+    void oversizedAndMalformedRequests_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<int>("status");
+        const QByteArray get = "GET /echo?k=1 HTTP/1.1\r\nHost: x\r\n";
+        const QByteArray post = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+        QByteArray manyHeaders = get;
+        for (int i = 0; i < 600; ++i)
+            manyHeaders += "X-H" + QByteArray::number(i) + ": " + QByteArray(24, 'v') + "\r\n";
+        QByteArray chunks;
+        for (int i = 0; i < 256; ++i)
+            chunks += "2000\r\n" + QByteArray(0x2000, 'a') + "\r\n"; // 2 MiB in 8 KiB chunks
+        const QByteArray form = "k=" + QByteArray(70000, 'a');
+
+        QTest::newRow("one header over 16 KiB") << QList<QByteArray>{get + "X-Big: " + QByteArray(17000, 'a') + "\r\n\r\n"} << 431;
+        QTest::newRow("headers adding up past 16 KiB") << QList<QByteArray>{manyHeaders + "\r\n"} << 431;
+        QTest::newRow("header that never ends") << QList<QByteArray>{get + "X-Big: " + QByteArray(200000, 'a')} << 431;
+        QTest::newRow("target over 8 KiB") << QList<QByteArray>{"GET /" + QByteArray(9000, 'a') + " HTTP/1.1\r\n\r\n"} << 414;
+        QTest::newRow("request line that never ends") << QList<QByteArray>{"GET /" + QByteArray(100000, 'a')} << 414;
+        QTest::newRow("announced body over 64 KiB") << QList<QByteArray>{post + "Content-Length: 70000\r\n\r\n" + form.left(70000)} << 413;
+        QTest::newRow("chunked body over 64 KiB") << QList<QByteArray>{post + "Transfer-Encoding: chunked\r\n\r\n", chunks} << 413;
+        QTest::newRow("one huge chunk") << QList<QByteArray>{post + "Transfer-Encoding: chunked\r\n\r\nffffffffff\r\n"} << 413;
+        QTest::newRow("duplicate Content-Length") << QList<QByteArray>{post + "Content-Length: 3\r\nContent-Length: 3\r\n\r\nk=1"} << 400;
+        QTest::newRow("length and chunks together") << QList<QByteArray>{post + "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nk=1\r\n0\r\n\r\n"} << 400;
+        QTest::newRow("length that is not a number") << QList<QByteArray>{post + "Content-Length: 3x\r\n\r\nk=1"} << 400;
+        QTest::newRow("unknown transfer coding") << QList<QByteArray>{post + "Transfer-Encoding: gzip\r\n\r\n"} << 501;
+        QTest::newRow("broken chunk size") << QList<QByteArray>{post + "Transfer-Encoding: chunked\r\n\r\nzz\r\n"} << 400;
+        QTest::newRow("chunk without its line end") << QList<QByteArray>{post + "Transfer-Encoding: chunked\r\n\r\n3\r\nk=1XY0\r\n\r\n"} << 400;
+        QTest::newRow("folded header") << QList<QByteArray>{get + "X-A: 1\r\n  folded\r\n\r\n"} << 400;
+        QTest::newRow("header without a colon") << QList<QByteArray>{get + "NoColon\r\n\r\n"} << 400;
+        QTest::newRow("method in small letters") << QList<QByteArray>{QByteArray("get /echo HTTP/1.1\r\n\r\n")} << 400;
+        QTest::newRow("absolute target") << QList<QByteArray>{QByteArray("GET http://x/echo HTTP/1.1\r\n\r\n")} << 400;
+        QTest::newRow("HTTP/2.0") << QList<QByteArray>{QByteArray("GET /echo HTTP/2.0\r\n\r\n")} << 505;
+        QTest::newRow("not HTTP") << QList<QByteArray>{QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15)} << 400;
+        QTest::newRow("broken escape") << QList<QByteArray>{QByteArray("GET /echo?k=%ZZ HTTP/1.1\r\nConnection: close\r\n\r\n")} << 400;
+        QTest::newRow("unsupported method") << QList<QByteArray>{QByteArray("PUT /echo HTTP/1.1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")} << 405;
+    }
+    void oversizedAndMalformedRequests()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(int, status);
+        const Talk t = talk(port_, pieces);
+        QCOMPARE(statuses(t.reply), QList<int>{status});
+        QVERIFY(t.reply.contains("\r\nConnection: close\r\n"));
+        QVERIFY(t.closed);
+        QCOMPARE(fromGbk(HttpGet(url(QStringLiteral("/echo?k=1")))), QStringLiteral("GET|/echo|1"));
+    }
+
+    // Several requests on one connection, some sent before the answers: answered in order; the
+    // connection ends after the request that asks for it, and HTTP/1.0 closes after each answer.
+    void connectionsKeptAndClosed()
+    {
+        const QByteArray one = "GET /echo?k=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+        const QByteArray two = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                               "Transfer-Encoding: chunked\r\n\r\n2\r\nk=\r\n1\r\n2\r\n0\r\n\r\n";
+        const QByteArray three = "GET /echo?k=3 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+        const Talk piped = talk(port_, {one + two + three + one});
+        QVERIFY(piped.closed);
+        QCOMPARE(statuses(piped.reply), (QList<int>{200, 200, 200}));
+        const QString text = fromGbk(piped.reply);
+        QVERIFY(text.indexOf(QStringLiteral("GET|/echo|1")) < text.indexOf(QStringLiteral("POST|/echo|2")));
+        QVERIFY(text.indexOf(QStringLiteral("POST|/echo|2")) < text.indexOf(QStringLiteral("GET|/echo|3")));
+        QVERIFY(text.endsWith(QStringLiteral("GET|/echo|3")));
+
+        const Talk old = talk(port_, {"GET /echo?k=4 HTTP/1.0\r\n\r\n"});
+        QVERIFY(old.closed);
+        QVERIFY(fromGbk(old.reply).endsWith(QStringLiteral("GET|/echo|4")));
+
+        // A request followed by the end of what the client sends still gets its answer.
+        const Talk half = talk(port_, {"GET /echo?k=5 HTTP/1.1\r\nHost: x\r\n\r\n"}, true);
+        QVERIFY(fromGbk(half.reply).endsWith(QStringLiteral("GET|/echo|5")));
+
+        // A client that asks first whether to send its body is told to go on.
+        const Talk cont = talk(port_, {"POST /echo HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                       "Content-Length: 3\r\nExpect: 100-continue\r\nConnection: close\r\n\r\n"},
+                               false, 500);
+        QVERIFY(cont.reply.startsWith("HTTP/1.1 100 Continue\r\n\r\n"));
+    }
+
+    // A client that sends nothing, or not all of its request, is cut off after the idle time; the
+    // connections open at once are capped.
+    void idleConnectionsAndTheCap()
+    {
+        ContentService quick;
+        quick.addRoute(QStringLiteral("/echo"), [](const ServiceRequest &) { return ServiceReply::html(QStringLiteral("ok")); });
+        HttpLimits limits;
+        limits.idleTimeoutMs = 400;
+        const quint16 port = quick.start(QHostAddress::LocalHost, 0, limits);
+        QVERIFY(port != 0);
+
+        const Talk silent = talk(port, {}, false, 5000);
+        QVERIFY(silent.closed);
+        QVERIFY2(silent.ms >= 350 && silent.ms < 3000, qPrintable(QString::number(silent.ms)));
+        QVERIFY(silent.reply.isEmpty());
+        const Talk partial = talk(port, {"GET /echo HTTP/1.1\r\nHost: x\r\n"}, false, 5000);
+        QVERIFY(partial.closed);
+        QCOMPARE(statuses(partial.reply), QList<int>{408});
+        QVERIFY(partial.ms >= 350);
+
+        // Three clients hold their connections; the fourth is turned away, not queued forever.
+        ContentService capped;
+        capped.addRoute(QStringLiteral("/echo"), [](const ServiceRequest &) { return ServiceReply::html(QStringLiteral("ok")); });
+        HttpLimits three;
+        three.maxConnections = 3;
+        const quint16 cappedPort = capped.start(QHostAddress::LocalHost, 0, three);
+        std::vector<std::unique_ptr<QTcpSocket>> holders;
+        for (int i = 0; i < 3; ++i) {
+            holders.push_back(std::make_unique<QTcpSocket>());
+            holders.back()->connectToHost(QHostAddress::LocalHost, cappedPort);
+        }
+        QCOMPARE(capped.servers().size(), 1);
+        const auto *front = static_cast<HttpFront *>(capped.servers().first());
+        QTRY_COMPARE(front->openConnections(), 3);
+        const Talk turned = talk(cappedPort, {"GET /echo HTTP/1.1\r\n\r\n"}, false, 2000);
+        QCOMPARE(statuses(turned.reply), QList<int>{503});
+        holders.clear();
+        QTRY_COMPARE(front->openConnections(), 0);
+        QCOMPARE(statuses(talk(cappedPort, {"GET /echo HTTP/1.1\r\nConnection: close\r\n\r\n"}).reply), QList<int>{200});
     }
 
     void dictionaryPages_data()

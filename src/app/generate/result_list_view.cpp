@@ -23,6 +23,25 @@ ResultListView::ResultListView(QWidget *parent) : QTreeView(parent)
         if (index.isValid())
             emit rowActivated(index.row());
     });
+    // A click on a column's header sorts by it (numbers as numbers), a second click the other way.
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (!model_ || model_->rowCount() == 0)
+            return;
+        const bool descending = header()->isSortIndicatorShown() &&
+                                header()->sortIndicatorSection() == column &&
+                                header()->sortIndicatorOrder() == Qt::AscendingOrder;
+        bool numeric = true;
+        for (int r = 0; r < model_->rowCount() && r < 200 && numeric; ++r) {
+            const QString cell = model_->cell(r, column);
+            bool ok = cell.isEmpty();
+            cell.toDouble(&ok);
+            numeric = ok || cell.isEmpty();
+        }
+        model_->sortList(column, !descending, false, numeric ? SortDouble : SortText);
+        header()->setSortIndicatorShown(true);
+        header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
 }
 
 void ResultListView::setResultModel(ResultListModel *model)

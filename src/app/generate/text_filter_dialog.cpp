@@ -2,6 +2,7 @@
 
 #include "app/addresses.h"
 #include "app/generate/classic_naming.h"
+#include "app/generate/form_helpers.h"
 #include "app/main_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
@@ -26,35 +27,11 @@ namespace jm {
 
 namespace {
 
-const QStringList kElements = {QStringLiteral("金"), QStringLiteral("木"), QStringLiteral("水"),
-                               QStringLiteral("火"), QStringLiteral("土")};
+using form::kElements;
+using form::line;
+using form::named;
+using form::numberCombo;
 const QString kTitle = QStringLiteral("设置筛选条件");
-
-template <typename W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-QComboBox *numberCombo(const QString &name, int first, int last, int shown)
-{
-    auto *combo = named(new QComboBox, name);
-    for (int n = first; n <= last; ++n)
-        combo->addItem(QString::number(n));
-    combo->setCurrentIndex(qBound(0, shown - first, combo->count() - 1));
-    combo->setMaxVisibleItems(12);
-    return combo;
-}
-
-QHBoxLayout *line(std::initializer_list<QWidget *> widgets)
-{
-    auto *h = new QHBoxLayout;
-    h->setSpacing(6);
-    for (QWidget *w : widgets)
-        h->addWidget(w);
-    h->addStretch(1);
-    return h;
-}
 
 } // namespace
 

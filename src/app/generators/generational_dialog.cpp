@@ -1,5 +1,7 @@
 #include "app/generators/generational_dialog.h"
 
+#include "app/generate/form_helpers.h"
+
 #include "app/generators/high_score_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
@@ -15,15 +17,7 @@
 
 namespace jm {
 
-namespace {
-
-template <typename W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
-} // namespace
+using form::named;
 
 GenerationalDialog::GenerationalDialog(HighScoreWindow *owner) : QDialog(owner), owner_(owner)
 {

@@ -1,6 +1,7 @@
 #include "app/generators/high_score_window.h"
 
 #include "app/app_info.h"
+#include "app/generate/form_helpers.h"
 #include "app/generate/result_list_view.h"
 #include "app/generators/generational_dialog.h"
 #include "app/generators/list_filter_dialog.h"
@@ -38,19 +39,11 @@ const QString kPause = QStringLiteral("暂停");
 const QString kResumeCaption = QStringLiteral("继续");
 const QString kTipResult = QStringLiteral("『提示』双击名字可查看详细评价 / 生成结束后可进行筛选");
 
-template <typename W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
+using form::named;
 
 QComboBox *numbers(const QString &name, int first, int last)
 {
-    auto *c = named(new QComboBox, name);
-    for (int n = first; n <= last; ++n)
-        c->addItem(QString::number(n));
-    c->setMaxVisibleItems(15);
-    return c;
+    return form::numberCombo(name, first, last, first);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/generators/list_filter_dialog.h"
 
+#include "app/generate/form_helpers.h"
 #include "app/generators/high_score_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
@@ -22,35 +23,17 @@ namespace jm {
 
 namespace {
 
-const QStringList kElements = {QStringLiteral("金"), QStringLiteral("木"), QStringLiteral("水"),
-                               QStringLiteral("火"), QStringLiteral("土")};
+using form::kElements;
+using form::line;
+using form::named;
 const QString kTitle = QStringLiteral("设置筛选条件");
 
-template <typename W> W *named(W *w, const QString &name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
+// A range combo of the strokes tab: 1 … last, disabled until its box is ticked.
 QComboBox *numberCombo(const QString &name, int last, int shown)
 {
-    auto *combo = named(new QComboBox, name);
-    for (int n = 1; n <= last; ++n)
-        combo->addItem(QString::number(n));
-    combo->setCurrentIndex(shown - 1);
-    combo->setMaxVisibleItems(12);
+    auto *combo = form::numberCombo(name, 1, last, shown);
     combo->setEnabled(false);
     return combo;
-}
-
-QHBoxLayout *line(std::initializer_list<QWidget *> widgets)
-{
-    auto *h = new QHBoxLayout;
-    h->setSpacing(6);
-    for (QWidget *w : widgets)
-        h->addWidget(w);
-    h->addStretch(1);
-    return h;
 }
 
 } // namespace
