@@ -182,7 +182,7 @@ void MainWindow::buildChrome()
         labels << label;
     }
     labels[0]->setToolTip(tr("查看宝宝的生辰八字"));
-    labels[1]->setToolTip(QString::fromUtf16(kLaterFeatureTip));
+    labels[1]->setToolTip(tr("按拼音、部首查字"));
     labels[2]->setToolTip(tr("五格剖象法与名字评分"));
     labels[3]->setToolTip(tr("最小化"));
     labels[4]->setToolTip(tr("关闭"));
@@ -193,7 +193,10 @@ void MainWindow::buildChrome()
     soundLabel_->setFont(small);
 
     connect(labels[0], &ClickLabel::clicked, this, [this] { showPage(ChartPage); });
-    connect(labels[1], &ClickLabel::clicked, this, [this, l = labels[1]] { laterWindow(l); });
+    connect(labels[1], &ClickLabel::clicked, this, [this] {
+        auto *dictionary = new DictionaryWindow(this);
+        dictionary->showMaximized();
+    });
     connect(labels[2], &ClickLabel::clicked, this,
             [this] { showAnalysis(QString::fromUtf16(kScoreCaption)); });
     connect(labels[3], &ClickLabel::clicked, this, &QWidget::showMinimized);

@@ -4,6 +4,7 @@
 #include "app/app_info.h"
 #include "app/browser_widget.h"
 #include "app/busy_button.h"
+#include "app/fortune/surname_origin_window.h"
 #include "app/generate/attribute_viewer_window.h"
 #include "app/generate/classic_naming.h"
 #include "app/generate/result_list_view.h"
@@ -38,6 +39,7 @@
 #include "poetry/favourites.h"
 #include "service/content_service.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -60,6 +62,7 @@
 #include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 #include <memory>
@@ -1317,6 +1320,35 @@ private slots:
         QTest::keyClick(tabs->tabBar(), Qt::Key_Right);
         QCOMPARE(tabs->currentIndex(), 5);
         report->close();
+    }
+
+    // The reference windows: the dictionary behind "新华字典" and the surname origins behind the
+    // naming page's button, with their look-ups.
+    void referenceWindows()
+    {
+        GuiFixture f;
+        MainWindow *w = f.start();
+        emit f.control<ClickLabel>(QStringLiteral("透明标签63"))->clicked();
+        auto *dictionary = w->findChild<DictionaryWindow *>();
+        QVERIFY(dictionary);
+        QCOMPARE(dictionary->windowTitle(), QStringLiteral("新华字典(收录20998个汉字,已包含全部常用字)"));
+        QVERIFY(dictionary->browser()->url().path().endsWith(QStringLiteral("/Y20120128/html2/")));
+        QVERIFY(dictionary->findCharacter(QStringLiteral("涵")));
+        QVERIFY(dictionary->browser()->url().path().contains(QStringLiteral("/Y20120128/html3/")));
+        f.answers << QStringLiteral("abc");
+        const auto search = dictionary->findChild<QToolBar *>()->actions();
+        for (QAction *a : search)
+            if (a->text() == QStringLiteral("汉字检索"))
+                a->trigger();
+        QCOMPARE(f.questions.last(), QStringLiteral("请输入要查找的汉字"));
+        QCOMPARE(f.messages.last().text, QStringLiteral("对不起,未找到此字"));
+        dictionary->close();
+
+        SurnameOriginWindow origin(w, QStringLiteral("张"));
+        QVERIFY(origin.browser()->url().path().contains(QStringLiteral("/Y20120128/page3/")));
+        QVERIFY(!origin.browser()->url().path().endsWith(QStringLiteral("index.htm")));
+        QVERIFY(!origin.findSurname(QStringLiteral("没有")));
+        QCOMPARE(f.messages.last().text, QStringLiteral("对不起,未找到此姓氏"));
     }
 };
 
