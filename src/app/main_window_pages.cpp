@@ -11,6 +11,7 @@
 #include "app/generators/screening_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
+#include "engine/char_query.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -431,7 +432,6 @@ QWidget *MainWindow::buildCharQueryPage(bool strokes)
         named(new QLineEdit, strokes ? QStringLiteral("编辑框15") : QStringLiteral("编辑框1"));
     auto *query =
         button(strokes ? QStringLiteral("按钮23") : QStringLiteral("按钮7"), tr("查询"), true);
-    markForLaterRelease(query);
     auto *h = new QHBoxLayout;
     h->addWidget(input, 1);
     h->addWidget(query);
@@ -440,6 +440,22 @@ QWidget *MainWindow::buildCharQueryPage(bool strokes)
     output->hide();
     v->addWidget(output, 1);
     v->addStretch(0);
+    connect(query, &QPushButton::clicked, this, [this, input, query, output, strokes] {
+        const QString problem = CharQueryProblem(input->text());
+        if (!problem.isEmpty()) {
+            showMessage(this, QMessageBox::Information, tr("提示"), problem);
+            input->setFocus();
+            return;
+        }
+        query->setEnabled(false);
+        output->clear();
+        const QString text = CharQueryText(input->text(), strokes);
+        if (!text.isEmpty())
+            output->show();
+        output->setPlainText(text);
+        query->setEnabled(true);
+    });
+    connect(input, &QLineEdit::returnPressed, query, &QPushButton::click);
     return pageWidget(v);
 }
 

@@ -3,6 +3,7 @@
 #include "core/gbk.h"
 #include "core/resources.h"
 #include "engine/builtin_tables.h"
+#include "engine/char_query.h"
 #include "engine/dictionary.h"
 
 #include <opencc/opencc.h>
@@ -36,6 +37,19 @@ class TestDictionary : public QObject
     QTemporaryDir m_home;
 
 private slots:
+    // The character queries of pages 五 and 康: characters with their value, spaces kept, the rest
+    // passed over; empty and over-long input refused.
+    void characterQueries()
+    {
+        QCOMPARE(CharQueryText(QStringLiteral("刘 江海"), true), QStringLiteral("刘(15) 江(7)海(11)"));
+        QCOMPARE(CharQueryText(QStringLiteral("刘 江海"), false), QStringLiteral("刘(金) 江(水)海(水)"));
+        QCOMPARE(CharQueryText(QStringLiteral("ab1,张！丂😀"), true), QStringLiteral("张(11)"));
+        QCOMPARE(CharQueryProblem(QString()), QStringLiteral("请输入至少一个字"));
+        QCOMPARE(CharQueryProblem(QString(99, QChar(u'张'))), QString());
+        QCOMPARE(CharQueryProblem(QString(100, QChar(u'张'))), QStringLiteral("输入的文字不能超过100个"));
+        QCOMPARE(CharQueryProblem(QString(199, QLatin1Char('a'))), QString());
+    }
+
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
