@@ -435,6 +435,13 @@ void MainWindow::loadBabyInfo()
     restoring_ = wasRestoring;
 }
 
+void MainWindow::generatorWindowClosed()
+{
+    loadBabyInfo();
+    refreshChart();
+    showNormal();
+}
+
 void MainWindow::saveBabyInfo()
 {
     WriteBabyInfo(babyInfo());

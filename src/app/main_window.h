@@ -77,6 +77,9 @@ public:
     // The baby information of this window's six controls, to and from the settings.
     void loadBabyInfo();
     void saveBabyInfo();
+    // A generator window that shares the baby information has closed: its values are taken up,
+    // the chart follows them, and this window comes back from its minimised state.
+    void generatorWindowClosed();
     BabyInfo babyInfo() const;
 
     WebPageRef currentWebPage() const { return currentWebPage_; }

@@ -1,6 +1,8 @@
 #include "core/file_io.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -87,6 +89,17 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, Durabilit
         return false;
     }
     return true;
+}
+
+QString setDamagedFileAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    return QFile::rename(path, aside) ? aside : QString();
 }
 
 int removeStaleTemporaryFiles(const QString &dir)

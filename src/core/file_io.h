@@ -23,6 +23,11 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes,
 // Returns how many were removed.
 int removeStaleTemporaryFiles(const QString &dir);
 
+// Puts a damaged file aside instead of deleting it: renames path to a free name beside it,
+// path + ".damaged-<yyyyMMddHHmmss>" (with "-2", "-3" … when taken), and removes the database
+// journal files that belonged to it. Returns the new name, or empty when the rename failed.
+QString setDamagedFileAside(const QString &path);
+
 // Makes sure dir is a real folder (not a link) owned by this user with mode 0700, creating it when
 // missing and replacing it when it is a link or a file of ours. False when that cannot be had (for
 // example another user owns the name).

@@ -9,38 +9,51 @@
 #include <QMutex>
 #include <QRegularExpression>
 
-namespace jm::pools {
+namespace jm {
 
-namespace {
-
-struct Cache {
-    QMutex mutex;
-    QString names;
-    QString chars;
-};
-
-Cache &cache()
+QString KeptDocument::cached() const
 {
-    static Cache c;
-    return c;
+    QMutexLocker lock(&mutex_);
+    return text_;
 }
 
-QString store(QString Cache::*field, const QByteArray &bytes)
+QString KeptDocument::store(const QByteArray &bytes)
 {
     const QString text = DecodePoolDocument(bytes);
     if (!text.isEmpty()) {
-        QMutexLocker lock(&cache().mutex);
-        cache().*field = text;
+        QMutexLocker lock(&mutex_);
+        text_ = text;
     }
     return text;
 }
 
-QString cached(QString Cache::*field)
+QString KeptDocument::fetch(const QString &url)
 {
-    QMutexLocker lock(&cache().mutex);
-    return cache().*field;
+    const QString kept = cached();
+    return kept.isEmpty() ? store(HttpGet(url)) : kept;
 }
 
+void KeptDocument::reset()
+{
+    QMutexLocker lock(&mutex_);
+    text_.clear();
+}
+
+} // namespace jm
+
+namespace jm::pools {
+
+namespace {
+KeptDocument &names()
+{
+    static KeptDocument d;
+    return d;
+}
+KeptDocument &chars()
+{
+    static KeptDocument d;
+    return d;
+}
 } // namespace
 
 QString nameDocumentUrl()
@@ -55,28 +68,17 @@ QString nameDocumentUrl()
 
 QString charDocumentUrl() { return SiteFolder() + QStringLiteral("/name3.htm"); }
 
-QString cachedNameDocument() { return cached(&Cache::names); }
-QString cachedCharDocument() { return cached(&Cache::chars); }
-QString storeNameDocument(const QByteArray &bytes) { return store(&Cache::names, bytes); }
-QString storeCharDocument(const QByteArray &bytes) { return store(&Cache::chars, bytes); }
-
-QString nameDocument()
-{
-    const QString kept = cachedNameDocument();
-    return kept.isEmpty() ? storeNameDocument(HttpGet(nameDocumentUrl())) : kept;
-}
-
-QString charDocument()
-{
-    const QString kept = cachedCharDocument();
-    return kept.isEmpty() ? storeCharDocument(HttpGet(charDocumentUrl())) : kept;
-}
+QString cachedNameDocument() { return names().cached(); }
+QString cachedCharDocument() { return chars().cached(); }
+QString storeNameDocument(const QByteArray &bytes) { return names().store(bytes); }
+QString storeCharDocument(const QByteArray &bytes) { return chars().store(bytes); }
+QString nameDocument() { return names().fetch(nameDocumentUrl()); }
+QString charDocument() { return chars().fetch(charDocumentUrl()); }
 
 void resetForTesting()
 {
-    QMutexLocker lock(&cache().mutex);
-    cache().names.clear();
-    cache().chars.clear();
+    names().reset();
+    chars().reset();
 }
 
 } // namespace jm::pools

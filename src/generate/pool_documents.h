@@ -1,9 +1,27 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 
 namespace jm {
+
+// A text document of the site kept for the rest of the program's run once a fetch returned
+// something (a fetch that returned nothing keeps nothing, so the next use asks again). The bytes are
+// read as GBK, or as UTF-8 when they are valid UTF-8. Safe from any thread.
+class KeptDocument {
+public:
+    QString cached() const;
+    // Keeps the decoded text of fetched bytes (empty bytes keep nothing); returns the text.
+    QString store(const QByteArray &bytes);
+    // The kept text, or a blocking fetch of url now (worker threads and the command line).
+    QString fetch(const QString &url);
+    void reset();
+
+private:
+    mutable QMutex mutex_;
+    QString text_;
+};
 
 // The two pool documents of the classic run, fetched from the site and kept for the rest of the
 // run of the program once a fetch returned something. A fetch that returned nothing is not kept, so

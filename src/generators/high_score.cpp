@@ -1,5 +1,6 @@
 #include "generators/high_score.h"
 
+#include "core/file_io.h"
 #include "core/settings.h"
 #include "engine/builtin_tables.h"
 #include "engine/dictionary.h"
@@ -316,16 +317,9 @@ HighScoreStore::OpenResult HighScoreStore::open(const QString &path)
         if (state == Locked)
             return OpenResult::Busy;
         // Not a store, or a damaged one: put it aside, never delete it, and start afresh.
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-        keptAside_ = path + QStringLiteral(".damaged-") + stamp;
-        for (int n = 2; QFileInfo::exists(keptAside_); ++n)
-            keptAside_ = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
-        for (const char *suffix : {"-journal", "-wal", "-shm"})
-            QFile::remove(path + QLatin1String(suffix));
-        if (!QFile::rename(path, keptAside_)) {
-            keptAside_.clear();
+        keptAside_ = setDamagedFileAside(path);
+        if (keptAside_.isEmpty())
             return OpenResult::Failed;
-        }
         if (!openDb() || !createTables()) {
             close();
             return OpenResult::Failed;

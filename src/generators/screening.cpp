@@ -4,6 +4,7 @@
 #include "engine/dictionary.h"
 #include "fortune/http_client.h"
 #include "generate/classic.h"
+#include "generate/pool_documents.h"
 #include "service/service_bases.h"
 
 #include <QElapsedTimer>
@@ -216,44 +217,25 @@ QString SurnameElementNote(const QString &surname, const QString &element)
 namespace screening {
 
 namespace {
-struct Cache {
-    QMutex mutex;
-    QString pool;
-    QString elements;
-};
-Cache &cache()
+KeptDocument &pools()
 {
-    static Cache c;
-    return c;
+    static KeptDocument d;
+    return d;
 }
-QString keep(QString Cache::*field, const QByteArray &bytes)
+KeptDocument &elements()
 {
-    const QString text = DecodePoolDocument(bytes);
-    if (!text.isEmpty()) {
-        QMutexLocker lock(&cache().mutex);
-        cache().*field = text;
-    }
-    return text;
-}
-QString kept(QString Cache::*field)
-{
-    QMutexLocker lock(&cache().mutex);
-    return cache().*field;
+    static KeptDocument d;
+    return d;
 }
 } // namespace
 
 QString poolDocumentUrl() { return SiteFolder() + QStringLiteral("/name2.htm"); }
 QString elementDocumentUrl() { return SiteBase() + QStringLiteral("/vipdata/baobaofile.txt"); }
-QString cachedPoolDocument() { return kept(&Cache::pool); }
-QString cachedElementDocument() { return kept(&Cache::elements); }
-QString storePoolDocument(const QByteArray &bytes) { return keep(&Cache::pool, bytes); }
-QString storeElementDocument(const QByteArray &bytes) { return keep(&Cache::elements, bytes); }
-
-QString poolDocument()
-{
-    const QString text = cachedPoolDocument();
-    return text.isEmpty() ? storePoolDocument(HttpGet(poolDocumentUrl())) : text;
-}
+QString cachedPoolDocument() { return pools().cached(); }
+QString cachedElementDocument() { return elements().cached(); }
+QString storePoolDocument(const QByteArray &bytes) { return pools().store(bytes); }
+QString storeElementDocument(const QByteArray &bytes) { return elements().store(bytes); }
+QString poolDocument() { return pools().fetch(poolDocumentUrl()); }
 
 QString elementDocument()
 {
@@ -265,9 +247,8 @@ QString elementDocument()
 
 void resetForTesting()
 {
-    QMutexLocker lock(&cache().mutex);
-    cache().pool.clear();
-    cache().elements.clear();
+    pools().reset();
+    elements().reset();
 }
 
 } // namespace screening

@@ -1,5 +1,7 @@
 #include "generators/screening_database.h"
 
+#include "core/file_io.h"
+
 #include "core/paths.h"
 #include "engine/builtin_tables.h"
 #include "engine/numerology.h"
@@ -155,15 +157,6 @@ bool readDatabase(const QString &path, ScreeningDatabase *out)
     return true;
 }
 
-// A free name beside path for a damaged file.
-QString asideName(const QString &path)
-{
-    QString aside = path + QStringLiteral(".damaged");
-    for (int n = 2; QFile::exists(aside); ++n)
-        aside = path + QStringLiteral(".damaged%1").arg(n);
-    return aside;
-}
-
 // Writes the database next to path and moves it into place, so that no half-written file is left.
 bool createDatabase(const QString &path, QString *error)
 {
@@ -193,8 +186,8 @@ ScreeningDatabase OpenScreeningDatabase()
             result.ok = true;
             return result;
         }
-        const QString aside = asideName(path);
-        if (!QFile::rename(path, aside)) {
+        const QString aside = setDamagedFileAside(path);
+        if (aside.isEmpty()) {
             result.error = QStringLiteral("筛选数据库已损坏，且无法改名：") + path;
             return result;
         }

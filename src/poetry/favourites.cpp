@@ -269,16 +269,9 @@ FavouritesStore::OpenResult FavouritesStore::open(const QString &path)
     if (state == Locked)
         return OpenResult::Busy;
     // A damaged file is put aside, never deleted; a new, empty list takes its place.
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    keptAside_ = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFileInfo::exists(keptAside_); ++n)
-        keptAside_ = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
-    for (const char *suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
-    if (!QFile::rename(path, keptAside_)) {
-        keptAside_.clear();
+    keptAside_ = setDamagedFileAside(path);
+    if (keptAside_.isEmpty())
         return OpenResult::Failed;
-    }
     if (!openDb() || !createTables()) {
         close();
         return OpenResult::Failed;

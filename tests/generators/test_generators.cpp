@@ -474,6 +474,7 @@ private slots:
         QCOMPARE(tripleGrades, (QMap<QString, int>{{"吉", 26}, {"平", 13}, {"凶", 86}}));
 
         // A damaged file is set aside and written anew; a second damage gets a second name.
+        QStringList asides;
         for (const QByteArray &damage : {QByteArray("这不是数据库"), QByteArray()}) {
             QFile f(ScreeningDatabasePath());
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -486,8 +487,10 @@ private slots:
             QVERIFY(aside.open(QIODevice::ReadOnly));
             QCOMPARE(aside.readAll(), damage);
             QCOMPARE(db.numbers.size(), 81);
+            QVERIFY(db.setAside.startsWith(ScreeningDatabasePath() + ".damaged-"));
+            asides << db.setAside;
         }
-        QVERIFY(QFile::exists(ScreeningDatabasePath() + ".damaged2"));
+        QCOMPARE(asides.removeDuplicates(), 0);
     }
 
 private:

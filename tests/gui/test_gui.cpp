@@ -785,8 +785,10 @@ private slots:
         sw->findChild<QPushButton *>(QStringLiteral("按钮2"))->click();
         ScreeningChooser *chooser = sw->chooser();
         QVERIFY(chooser && chooser->isReady());
-        QCOMPARE(f.messages.takeLast().text,
-                 ScreeningDatabaseRecreatedText(DataDir() + QStringLiteral("超吉筛选.mdb.damaged")));
+        const QStringList asides =
+            QDir(DataDir()).entryList({QStringLiteral("超吉筛选.mdb.damaged-*")});
+        QCOMPARE(asides.size(), 1);
+        QCOMPARE(f.messages.takeLast().text, ScreeningDatabaseRecreatedText(DataDir() + asides.first()));
         QVERIFY(QFile::exists(DataDir() + QStringLiteral("超吉筛选.mdb")));
         // A double click shows a number's texts.
         emit chooser->view()->rowActivated(0);

@@ -351,9 +351,7 @@ void CombinationWindow::closeEvent(QCloseEvent *event)
     stopWorker();
     if (input_)
         input_->close();
-    owner_->loadBabyInfo();
-    owner_->refreshChart();
-    owner_->showNormal();
+    owner_->generatorWindowClosed();
     QWidget::closeEvent(event);
 }
 

@@ -562,8 +562,7 @@ void HighScoreWindow::closeEvent(QCloseEvent *event)
     stopWorkers();
     saveBabyInfo();
     balloon_->hide();
-    owner_->loadBabyInfo();
-    owner_->showNormal();
+    owner_->generatorWindowClosed();
     QWidget::closeEvent(event);
 }
 
