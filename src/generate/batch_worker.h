@@ -24,7 +24,6 @@ public:
     void pause();
     void resume();
     void cancel();
-    bool isPaused() const { return paused_.load(); }
     bool isCancelled() const { return cancelled_.load(); }
 
     // Cancels and waits for the thread to end.

@@ -306,6 +306,16 @@ private slots:
         auto box = [&](int n) { return dialog->findChild<QCheckBox *>(QStringLiteral("选择框%1").arg(n)); };
         QVERIFY(box(21)->isChecked() && !box(21)->isEnabled());  // 木 must be contained
         QVERIFY(!box(27)->isChecked() && !box(27)->isEnabled()); // and cannot be excluded
+        // The generational tab shows the positions, the surname's first, the chosen one in yellow.
+        QVERIFY(dialog->positionLabels().first()->isHidden());
+        dialog->tabs()->setCurrentIndex(3);
+        QCOMPARE(dialog->positionLabels().size(), 3);
+        QCOMPARE(dialog->positionLabels().first()->text(), QStringLiteral("林"));
+        QCOMPARE(dialog->positionLabels().last()->text(), QStringLiteral("3"));
+        QVERIFY(!dialog->positionLabels().first()->isHidden());
+        QVERIFY(dialog->positionLabels().at(1)->styleSheet().contains(QStringLiteral("#ffff00")));
+        dialog->tabs()->setCurrentIndex(0);
+        QVERIFY(dialog->positionLabels().first()->isHidden());
         box(19)->setChecked(true);
         QVERIFY(box(22)->isEnabled() && !box(21)->isEnabled());
         box(22)->setChecked(true); // 水
