@@ -17,6 +17,7 @@ void registerSurnamePages(ContentService &service);
 void registerCalendarPages(ContentService &service);
 void registerChartPages(ContentService &service);
 void registerPoetryPages(ContentService &service);
+void registerArticlePages(ContentService &service);
 
 // The officer of the twelve (0 = 建 … 11 = 闭) that rules a date; -1 outside the calendar.
 int dayOfficer(int year, int month, int day);
