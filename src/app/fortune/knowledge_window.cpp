@@ -34,7 +34,11 @@ KnowledgeWindow::KnowledgeWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setColumnHidden(1, true);
-    list_->header()->setStretchLastSection(true);
+    // One visible column that fits the list: long titles end in "…" instead of scrolling sideways.
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    list_->setTextElideMode(Qt::ElideRight);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     browser_ = new BrowserWidget(this);
     browser_->setObjectName(QStringLiteral("超文本浏览框1"));
@@ -48,7 +52,7 @@ KnowledgeWindow::KnowledgeWindow(QWidget *owner) : QWidget(owner, Qt::Window)
     split->addWidget(left);
     split->addWidget(browser_);
     split->setStretchFactor(1, 1);
-    split->setSizes({300, 600});
+    split->setSizes({400, 880});
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 4);
     v->addWidget(split);
