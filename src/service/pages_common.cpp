@@ -49,6 +49,8 @@ void registerAllPages(ContentService &service)
     registerCalendarPages(service);
     registerChartPages(service);
     registerPoetryPages(service);
+    registerForecastPages(service);
+    registerLuckyCodePages(service);
 }
 
 } // namespace jm
