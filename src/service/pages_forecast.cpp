@@ -119,7 +119,7 @@ ServiceReply answer(const ForecastForm &form, const ServiceRequest &req)
     const int period = stime.toInt(&ok);
     // 1 … 11 are 丑时 … 亥时 as the program's box sends them; 0 or 12 is 子时.
     if (!ok || period < 0 || period > 12)
-        return refusal(form, QStringLiteral("时辰“%1”不在 0—12 之内。").arg(stime.left(20)));
+        return refusal(form, QStringLiteral("时辰要写成 0—12 之间的数字（1—11 为丑时至亥时，0 或 12 为子时）。"));
     const int branch = period % 12;
 
     QString side = QStringLiteral("-");

@@ -73,7 +73,7 @@ QHash<QString, Block> readBlocks(const QString &resource)
     QString current;
     for (const QString &raw : readResourceText(resource).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) && !line.startsWith(QLatin1String("## ")))
+        if (line.isEmpty() || (line.startsWith(QLatin1Char('#')) && !line.startsWith(QLatin1String("## "))))
             continue;
         if (line.startsWith(QLatin1String("## "))) {
             const QStringList f = line.mid(3).split(QLatin1Char('|'));

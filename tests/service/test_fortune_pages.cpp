@@ -63,9 +63,9 @@ private slots:
         QTest::newRow("odd side") << "/yuce/ytyc.asp" << QByteArray("act=ok&fx=%C9%CF&stime=3")
                                   << QStringList{"没能预测", "左右只能是"};
         QTest::newRow("time out of range") << "/yuce/myyc.asp" << QByteArray("act=ok&stime=13")
-                                           << QStringList{"没能预测", "0—12"};
+                                           << QStringList{"没能预测", "0—12 之间的数字"};
         QTest::newRow("time not a number") << "/yuce/myyc.asp" << QByteArray("act=ok&stime=%3Cb%3E")
-                                           << QStringList{"没能预测", "<b>"};
+                                           << QStringList{"没能预测", "0—12 之间的数字"};
         QTest::newRow("duplicated field") << "/yuce/emyc.asp" << QByteArray("act=ok&fx=%D7%F3&stime=1&stime=2")
                                           << QStringList{"没能预测", "stime", "不止一次"};
     }
@@ -78,8 +78,9 @@ private slots:
         for (const QString &text : contains)
             QVERIFY2(shown.contains(text), qPrintable(shown));
         QVERIFY(shown.contains(QStringLiteral("只供娱乐")));
-        // The cut ends at the reading's own end: nothing of the page's markup comes along.
-        QVERIFY2(!shown.contains(QStringLiteral("</")), qPrintable(shown));
+        // The cut ends at the reading's own end: nothing of the page's markup comes along, and
+        // nothing that the page had to escape (the message box shows the text as it stands).
+        QVERIFY2(!shown.contains(QLatin1Char('<')) && !shown.contains(QLatin1Char('&')), qPrintable(shown));
     }
 
     // Every cell of the four tables, 子时 included, answers with its verdict and its own words.

@@ -31,7 +31,8 @@ import urllib.request
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 MAX_SHARED = 3
 FUN_MARKS = ("仅供娱乐", "只供娱乐")
-SENTENCE = re.compile(r"[^。！？；\n]+[。！？；]?")
+# A sentence ends in 。！？ or at a line end; clauses joined by ；belong to one sentence.
+SENTENCE = re.compile(r"[^。！？\n]+[。！？]?")
 problems = []
 
 
@@ -276,7 +277,7 @@ def check_forecasts(service):
                 if status != 200 or not shown:
                     problem(f"{kind} {name}: status {status}, cut {shown!r}")
                     continue
-                if "<" in shown or not any(m in shown for m in FUN_MARKS) or len(shown.split("\r\n")) != 5:
+                if "<" in shown or "&" in shown or not any(m in shown for m in FUN_MARKS) or len(shown.split("\r\n")) != 5:
                     problem(f"{kind} {name}: the cut reading is not the whole reading: {shown!r}")
                 if stime < 12:  # 12 repeats 子时 (0)
                     readings[name] = unescape(shown)
@@ -290,7 +291,7 @@ def check_forecasts(service):
                        ("耳鸣", "act=ok&fx=%D7%F3&stime=1&stime=2"), ("心惊", "act=ok&stime=%3Cscript%3E")):
         status, page = service.fetch(FORMS[kind][0], body.encode())
         shown = cut(page)
-        if not shown or not shown.startswith("没能预测") or "<" in shown:
+        if not shown or not shown.startswith("没能预测") or "<" in shown or "&" in shown:
             problem(f"{kind} with {body}: the refusal does not survive the cut: {shown!r}")
         total += 1
     return total
