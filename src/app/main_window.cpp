@@ -10,6 +10,7 @@
 #include "app/analysis.h"
 #include "app/app_info.h"
 #include "app/browser_widget.h"
+#include "app/busy_button.h"
 #include "app/hover_sound.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
@@ -18,6 +19,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "engine/report.h"
+#include "fortune/local_tables.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -790,15 +792,25 @@ void MainWindow::navHistoryToday(NavButton *b)
 void MainWindow::navFestivals(NavButton *b)
 {
     markButton(b);
-    // The festival list comes with the local fortune tables.
-    laterWindow(b);
+    // The list's lines become "<br>"-separated lines of a page; the head only names its charset, so
+    // that the browser reads the GBK file as written.
+    const QString path = workDir_ + QStringLiteral("temp.htm");
+    const QUrl url = writeReplyPage(
+        path, QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                             "charset=gb2312\"><title>节日大全</title></head><body>") +
+                  festivalPageHtml() + QStringLiteral("</body></html>"));
+    if (url.isEmpty()) {
+        showMessage(this, QMessageBox::Warning, tr("节日大全"), tr("无法写入文件：") + path);
+        return;
+    }
+    showWebPage(tr("节日大全"), url);
 }
 
 void MainWindow::navBloodType(NavButton *b)
 {
     showPage(BloodPage);
     markButton(b);
-    // Its "查看" runs here once the blood-type table is part of the program.
+    bloodShow_->click();
 }
 
 void MainWindow::runAnalysisButton()

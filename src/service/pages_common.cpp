@@ -50,6 +50,8 @@ void registerAllPages(ContentService &service)
     registerChartPages(service);
     registerPoetryPages(service);
     registerArticlePages(service);
+    registerForecastPages(service);
+    registerLuckyCodePages(service);
 }
 
 } // namespace jm
