@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/fortune/knowledge_window.h"
 #include "app/fortune/surname_origin_window.h"
 #include "app/generators/combination_window.h"
 #include "app/generators/high_score_window.h"
@@ -760,10 +761,13 @@ void MainWindow::fillNicknameLabel()
                                          surname.isEmpty() ? tr("未设置") : surname));
 }
 
-void MainWindow::navKnowledge(NavButton *b)
+void MainWindow::navKnowledge(NavButton *)
 {
-    // No marker for this one; the reader window comes with the reference views.
-    laterWindow(b);
+    // No marker for this one: the reader opens in its own window.
+    auto *reader = new KnowledgeWindow(this);
+    reader->showMaximized();
+    reader->raise();
+    reader->activateWindow();
 }
 
 std::pair<QString, QString> MainWindow::historyDate() const

@@ -18,6 +18,7 @@ void registerSurnamePages(ContentService &service);
 void registerCalendarPages(ContentService &service);
 void registerChartPages(ContentService &service);
 void registerPoetryPages(ContentService &service);
+void registerArticlePages(ContentService &service);
 void registerForecastPages(ContentService &service);
 void registerLuckyCodePages(ContentService &service);
 

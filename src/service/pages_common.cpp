@@ -49,6 +49,7 @@ void registerAllPages(ContentService &service)
     registerCalendarPages(service);
     registerChartPages(service);
     registerPoetryPages(service);
+    registerArticlePages(service);
     registerForecastPages(service);
     registerLuckyCodePages(service);
 }

@@ -4,6 +4,7 @@
 #include "app/app_info.h"
 #include "app/browser_widget.h"
 #include "app/busy_button.h"
+#include "app/fortune/knowledge_window.h"
 #include "app/fortune/surname_origin_window.h"
 #include "app/generate/attribute_viewer_window.h"
 #include "app/generate/classic_naming.h"
@@ -45,6 +46,7 @@
 #include <QClipboard>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -1361,6 +1363,42 @@ private slots:
         QVERIFY(!origin.browser()->url().path().endsWith(QStringLiteral("index.htm")));
         QVERIFY(!origin.findSurname(QStringLiteral("没有")));
         QCOMPARE(f.messages.last().text, QStringLiteral("对不起,未找到此姓氏"));
+    }
+
+    // "育儿知识": the reader lists a category, shows the chosen article from the site and comes back
+    // to the article read last when the category is chosen again.
+    void parentingReader()
+    {
+        GuiFixture f;
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮16")), Qt::LeftButton);
+        auto *reader = w->findChild<KnowledgeWindow *>();
+        QVERIFY(reader);
+        QTRY_VERIFY(!reader->filling());
+        QTreeWidget *list = reader->articleList();
+        const QList<ArticleCategory> &all = ArticleCategories();
+        QCOMPARE(reader->categoryBox()->count(), 15);
+        QCOMPARE(list->topLevelItemCount(), all[0].articles.size());
+        QVERIFY(list->topLevelItemCount() > 5);
+        QCOMPARE(reader->windowTitle(), QStringLiteral("育儿知识天天读"));
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QVERIFY(reader->browser()->url().path().endsWith(QStringLiteral("/Y20120128/page1/a0_1.htm")));
+
+        list->setCurrentItem(list->topLevelItem(5));
+        QCOMPARE(ReadSetting(QStringLiteral("育儿知识天天读")), QStringLiteral("5"));
+        QCOMPARE(reader->browser()->url().path(), QStringLiteral("/Y20120128/page1/") + all[0].articles[5].file);
+
+        // Another category, then back: the sixth daily read is chosen again.
+        QSignalSpy filled(reader, &KnowledgeWindow::listFilled);
+        reader->categoryBox()->setCurrentIndex(3);
+        QTRY_COMPARE(filled.size(), 1);
+        QCOMPARE(list->topLevelItemCount(), all[3].articles.size());
+        QVERIFY(reader->browser()->url().path().startsWith(QStringLiteral("/Y20120128/page8/a3_")));
+        reader->categoryBox()->setCurrentIndex(0);
+        QTRY_COMPARE(filled.size(), 2);
+        QCOMPARE(list->currentItem(), list->topLevelItem(5));
+        QVERIFY(f.messages.isEmpty());
+        reader->close();
     }
 
     // Page 民: each form posts its side and period and shows the reading in "预测结果".
