@@ -1,5 +1,7 @@
 #include "service/pages.h"
 
+#include "service/fortune_pages.h"
+
 #include "core/text.h"
 
 namespace jm {
@@ -49,6 +51,8 @@ void registerAllPages(ContentService &service)
     registerCalendarPages(service);
     registerChartPages(service);
     registerPoetryPages(service);
+    registerAnalysisPages(service);
+    registerReadingPages(service);
 }
 
 } // namespace jm
