@@ -30,6 +30,14 @@ QString replaceCaseless(QString text, const QString &what, const QString &with)
     return text.replace(what, with, Qt::CaseInsensitive);
 }
 
+// Each word of the template replaced in turn, everywhere it stands, by its value.
+QString fillTemplate(QString text, std::initializer_list<std::pair<QString, QString>> values)
+{
+    for (const auto &[word, value] : values)
+        text.replace(word, value);
+    return text;
+}
+
 const QString kBoyGirlNote = QStringLiteral(
     "\r\n\r\n测算数据来自《中国古代生男生女示意表》，仅供参考！怀孕月份以农历为准。遇润月，上半月以上个月份"
     "计算，下半月以下个月份计算。");
@@ -132,13 +140,10 @@ QString resultPageText(const QString &html)
 QString boneWeightBody(const QString &year, const QString &month, const QString &day,
                        const QString &hour)
 {
-    QString body = QStringLiteral(
-        "xing=%D0%D5&ming=%C3%FB&xingbie=%C4%D0&xuexing=A&nian=年&yue=月&ri=日&hh=时&mm=0");
-    body.replace(QStringLiteral("年"), year);
-    body.replace(QStringLiteral("月"), month);
-    body.replace(QStringLiteral("日"), day);
-    body.replace(QStringLiteral("时"), hour);
-    return body;
+    return fillTemplate(
+        QStringLiteral("xing=%D0%D5&ming=%C3%FB&xingbie=%C4%D0&xuexing=A&nian=年&yue=月&ri=日&hh=时&mm=0"),
+        {{QStringLiteral("年"), year}, {QStringLiteral("月"), month}, {QStringLiteral("日"), day},
+         {QStringLiteral("时"), hour}});
 }
 
 QString boneWeightText(const QString &reply)
@@ -188,12 +193,9 @@ QString mobileCaption(const QString &number)
 QString boyGirlBody(const QString &surname, const QString &given, const QString &age,
                     const QString &month)
 {
-    QString body = QStringLiteral("act=ok&cs=1&mqname=姓名&nn=年龄&yue=月份");
-    body.replace(QStringLiteral("姓"), surname);
-    body.replace(QStringLiteral("名"), given);
-    body.replace(QStringLiteral("年龄"), age);
-    body.replace(QStringLiteral("月份"), month);
-    return body;
+    return fillTemplate(QStringLiteral("act=ok&cs=1&mqname=姓名&nn=年龄&yue=月份"),
+                        {{QStringLiteral("姓"), surname}, {QStringLiteral("名"), given},
+                         {QStringLiteral("年龄"), age}, {QStringLiteral("月份"), month}});
 }
 
 bool boyGirlSaysGirl(const QString &reply)

@@ -231,8 +231,11 @@ QString missingCareer(const Person &p)
     const QString missing = p.chart.missingElements;
     if (missing.isEmpty())
         return QStringLiteral("生辰年、月、日三柱五行俱全，做事少有明显短板，选行当时可以更多听从兴趣。");
+    QStringList each;
+    for (QChar c : missing)
+        each << QString(c);
     return QStringLiteral("生辰三柱里缺%1，民间讲究在名字、职业或居处上补一补，与%1有关的行当不妨多留意。")
-        .arg(missing);
+        .arg(each.join(QStringLiteral("、")));
 }
 
 const char16_t *const kStarLove[] = {
@@ -342,17 +345,18 @@ QString dayAndRen(Element day, Element ren, const QString &when)
 QString dayAndZodiac(int dayBranch, int zodiacBranch, const QString &when)
 {
     static const QString animals = QStringLiteral("鼠牛虎兔龙蛇马羊猴鸡狗猪");
-    const QString day = QString(animals.at(dayBranch));
+    const QString day = QStringLiteral("%1的地支为%2（属%3）").arg(when, QString(cal::branchChar(dayBranch)),
+                                                              QString(animals.at(dayBranch)));
     const QString me = QString(animals.at(zodiacBranch));
     if (dayBranch == zodiacBranch)
-        return QStringLiteral("%1逢%2日，正值本命，心气足，但别把话说满。").arg(when, day);
+        return QStringLiteral("%1，正逢本命，心气足，但别把话说满。").arg(day);
     if ((dayBranch + zodiacBranch) % 12 == 1)
-        return QStringLiteral("%1是%2日，与属%3的六合，人缘好，适合约朋友或谈合作。").arg(when, day, me);
+        return QStringLiteral("%1，与属%2的六合，人缘好，适合约朋友或谈合作。").arg(day, me);
     if ((dayBranch - zodiacBranch + 12) % 4 == 0)
-        return QStringLiteral("%1是%2日，与属%3的三合，做事有人呼应，团队里的事推进得快。").arg(when, day, me);
+        return QStringLiteral("%1，与属%2的三合，做事有人呼应，团队里的事推进得快。").arg(day, me);
     if ((dayBranch - zodiacBranch + 12) % 12 == 6)
-        return QStringLiteral("%1是%2日，与属%3的相冲，出门多留点时间，遇到分歧先缓一缓再说。").arg(when, day, me);
-    return QStringLiteral("%1是%2日，与属%3的不冲不合，顺其自然即可。").arg(when, day, me);
+        return QStringLiteral("%1，与属%2的相冲，出门多留点时间，遇到分歧先缓一缓再说。").arg(day, me);
+    return QStringLiteral("%1，与属%2的不冲不合，顺其自然即可。").arg(day, me);
 }
 
 const char16_t *const kWeekdayTip[] = {
@@ -496,8 +500,8 @@ QString weekLuck(const Person &p, const QDate &today)
                                            .arg(p.pronoun())
                      : average10 >= 28 ? QStringLiteral("整体来看，这一周有起有伏，人格属%1的%2宜张弛有度，忙一天、歇一晚。")
                                              .arg(el(p.ren()), p.pronoun())
-                                       : QStringLiteral("整体来看，这一周宜守不宜攻，%1座的%2把节奏放慢，反而少走弯路。")
-                                             .arg(kStars.at(p.starIndex).chopped(1), p.pronoun()));
+                                       : QStringLiteral("整体来看，这一周宜守不宜攻，%1的%2把节奏放慢，反而少走弯路。")
+                                             .arg(kStars.at(p.starIndex), p.pronoun()));
     return html;
 }
 

@@ -243,9 +243,9 @@ private slots:
                  page);
         // Another person (another name, element, sex, birthday), asked on another day: the two
         // readings share hardly a sentence beyond the note.
-        const QString other = analysisPage(caption, QStringLiteral("王"), QStringLiteral("芳"),
-                                           QStringLiteral("女"), QStringLiteral("1995"), QStringLiteral("3"),
-                                           QStringLiteral("2"), kToday.addDays(3));
+        const QString other = analysisPage(caption, QStringLiteral("陈"), QStringLiteral("思远"),
+                                           QStringLiteral("女"), QStringLiteral("1985"), QStringLiteral("6"),
+                                           QStringLiteral("15"), kToday.addDays(10));
         QVERIFY(other != page);
         const QStringList mine = text.split(QRegularExpression(QStringLiteral("[。！？\\n]")), Qt::SkipEmptyParts);
         const QString theirs = resultPageText(other);

@@ -1403,8 +1403,12 @@ private slots:
         QCOMPARE(ReadSetting(QStringLiteral("生男生女_姓")), QStringLiteral("王"));
         QCOMPARE(ReadSetting(QStringLiteral("生男生女_名")), QStringLiteral("芳"));
 
-        for (auto [name, value] : {std::pair{u"组合框13", u"2008"}, {u"组合框14", u"9"}, {u"组合框15", u"10"}, {u"组合框16", u"15"}})
-            f.control<QComboBox>(QString::fromUtf16(name))->setCurrentText(QString::fromUtf16(value));
+        const QList<std::pair<QString, QString>> birth = {{QStringLiteral("组合框13"), QStringLiteral("2008")},
+                                                          {QStringLiteral("组合框14"), QStringLiteral("9")},
+                                                          {QStringLiteral("组合框15"), QStringLiteral("10")},
+                                                          {QStringLiteral("组合框16"), QStringLiteral("15")}};
+        for (const auto &[name, value] : birth)
+            f.control<QComboBox>(name)->setCurrentText(value);
         QTest::mouseClick(weigh, Qt::LeftButton);
         QTRY_COMPARE(bodies.size(), 2);
         QCOMPARE(bodies[1], QStringLiteral("xing=%D0%D5&ming=%C3%FB&xingbie=%C4%D0&xuexing=A&nian=2008&yue=9&ri=10&hh=15&mm=0"));
