@@ -179,6 +179,10 @@ private:
     void laterWindow(QWidget *anchor);
 
     void runAnalysisButton();
+    void runOnlineAnalysis(const QString &caption);
+    void runBoyGirl();
+    void runMobile();
+    void runBoneWeight();
 
     // Start-up state.
     QString settingsFile_;
@@ -194,6 +198,7 @@ private:
     QPixmap background_;
     QThreadPool analysisPool_;
     quint64 analysisRequest_ = 0;
+    QString analysisCaption_; // the analysis selected last
 
     // Chrome.
     QTabWidget *tabs_ = nullptr;
@@ -241,6 +246,21 @@ private:
     // Page "生".
     QLineEdit *motherSurname_ = nullptr;
     QLineEdit *motherGiven_ = nullptr;
+    QComboBox *motherAge_ = nullptr;
+    QComboBox *conceptionMonth_ = nullptr;
+    QPushButton *boyGirlButton_ = nullptr;
+
+    // Page "机".
+    QLineEdit *mobileEdit_ = nullptr;
+    QPushButton *mobileButton_ = nullptr;
+
+    // Page "称".
+    QComboBox *boneYear_ = nullptr;
+    QComboBox *boneMonth_ = nullptr;
+    QComboBox *boneDay_ = nullptr;
+    QComboBox *boneHour_ = nullptr;
+    QPushButton *boneButton_ = nullptr;
+    QPlainTextEdit *boneResult_ = nullptr;
 
     // Page "页".
     QLabel *webTitle_ = nullptr;

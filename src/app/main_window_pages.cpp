@@ -362,8 +362,7 @@ QWidget *MainWindow::buildScorePage()
 
     connect(this, &MainWindow::analysisShown, waiting, [waiting](const QString &caption,
                                                                  bool visible) {
-        waiting->setText(tr("“%1”的结果会显示在这里。这项分析要向在线服务查询，将在后续版本中"
-                            "提供；眼下可以先用“名字评分”看看名字的五格数理。")
+        waiting->setText(tr("填好姓名、性别和出生日期，按“%1”，分析结果会显示在这里。")
                              .arg(caption));
         waiting->setVisible(!visible);
     });
@@ -383,10 +382,10 @@ QWidget *MainWindow::buildGenderPage()
     motherGiven_ = named(new QLineEdit, QStringLiteral("编辑框10"));
     motherGiven_->setFixedWidth(90);
     motherGiven_->setPlaceholderText(tr("名"));
-    auto *age = numberCombo(QStringLiteral("组合框7"), 18, 43);
-    auto *month = numberCombo(QStringLiteral("组合框8"), 1, 12);
-    auto *query = button(QStringLiteral("按钮4"), tr("查询"), true);
-    markForLaterRelease(query);
+    auto *age = motherAge_ = numberCombo(QStringLiteral("组合框7"), 18, 43);
+    auto *month = conceptionMonth_ = numberCombo(QStringLiteral("组合框8"), 1, 12);
+    auto *query = boyGirlButton_ = button(QStringLiteral("按钮4"), tr("查询"), true);
+    connect(query, &QPushButton::clicked, this, &MainWindow::runBoyGirl);
 
     auto *form = new QGridLayout;
     form->setHorizontalSpacing(8);
@@ -427,14 +426,15 @@ QWidget *MainWindow::buildMobilePage()
 {
     auto *v = pageLayout();
     v->addWidget(headingLabel(tr("手机号码吉凶")));
-    auto *number = named(new QLineEdit, QStringLiteral("编辑框11"));
+    auto *number = mobileEdit_ = named(new QLineEdit, QStringLiteral("编辑框11"));
     number->setFixedWidth(170);
     number->setMaxLength(20);
-    auto *query = button(QStringLiteral("按钮6"), tr("查询"), true);
-    markForLaterRelease(query);
+    auto *query = mobileButton_ = button(QStringLiteral("按钮6"), tr("查询"), true);
+    connect(query, &QPushButton::clicked, this, &MainWindow::runMobile);
+    connect(number, &QLineEdit::returnPressed, query, &QPushButton::click);
     v->addLayout(row({textLabel(tr("手机号码"), number), number, query}));
-    v->addWidget(
-        hintLabel(tr("输入手机号码，按数字的数理看看号码的吉凶。分析来自在线服务，仅供参考。")));
+    v->addWidget(hintLabel(tr("输入手机号码，按八十一数理看看号码的吉凶：取末四位除以80的余数来读。"
+                              "民间的说法，仅供娱乐。")));
     v->addStretch(1);
     return pageWidget(v);
 }
@@ -587,16 +587,17 @@ QWidget *MainWindow::buildBonePage()
     v->addWidget(headingLabel(tr("称骨算命")));
     v->addWidget(hintLabel(tr("把出生的年、月、日、时各折成骨重，合起来便是一生的“骨重”，"
                               "再读与之相配的称骨歌。流传已久的民俗，读来有趣，仅供参考。")));
-    auto *year = numberCombo(QStringLiteral("组合框13"), 1930, 2030);
-    auto *month = numberCombo(QStringLiteral("组合框14"), 1, 12);
-    auto *day = numberCombo(QStringLiteral("组合框15"), 1, 31);
-    auto *hour = numberCombo(QStringLiteral("组合框16"), 0, 23);
-    auto *weigh = button(QStringLiteral("按钮15"), tr("称骨算命"), true);
-    markForLaterRelease(weigh);
+    auto *year = boneYear_ = numberCombo(QStringLiteral("组合框13"), 1930, 2030);
+    auto *month = boneMonth_ = numberCombo(QStringLiteral("组合框14"), 1, 12);
+    auto *day = boneDay_ = numberCombo(QStringLiteral("组合框15"), 1, 31);
+    auto *hour = boneHour_ = numberCombo(QStringLiteral("组合框16"), 0, 23);
+    auto *weigh = boneButton_ = button(QStringLiteral("按钮15"), tr("称骨算命"), true);
+    connect(weigh, &QPushButton::clicked, this, &MainWindow::runBoneWeight);
     v->addLayout(
         row({textLabel(tr("出生时间"), year), year, textLabel(tr("年")), month, textLabel(tr("月")),
              day, textLabel(tr("日")), hour, textLabel(tr("时")), weigh}));
-    v->addWidget(resultBox(QStringLiteral("编辑框6")), 1);
+    boneResult_ = resultBox(QStringLiteral("编辑框6"));
+    v->addWidget(boneResult_, 1);
     return pageWidget(v);
 }
 

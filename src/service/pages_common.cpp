@@ -1,5 +1,7 @@
 #include "service/pages.h"
 
+#include "service/fortune_pages.h"
+
 #include "core/text.h"
 
 namespace jm {
@@ -52,6 +54,8 @@ void registerAllPages(ContentService &service)
     registerArticlePages(service);
     registerForecastPages(service);
     registerLuckyCodePages(service);
+    registerAnalysisPages(service);
+    registerReadingPages(service);
 }
 
 } // namespace jm

@@ -29,6 +29,7 @@
 #include "core/settings.h"
 #include "engine/dictionary.h"
 #include "engine/report.h"
+#include "fortune/online_readings.h"
 #include "generate/classic.h"
 #include "generate/pool_documents.h"
 #include "generate/result_list.h"
@@ -1559,6 +1560,155 @@ private slots:
         for (int r = 0; r < model->rowCount(); ++r)
             QVERIFY(!view->isRowHidden(r, {}));
         hs->close();
+    }
+
+    // Pages 生, 机 and 称: the bodies the forms post, then the readings of the program's own
+    // service in their boxes, bad input included.
+    void onlineReadingPages()
+    {
+        GuiFixture f;
+        // First a service that records what the forms send.
+        ContentService recorder;
+        QStringList bodies;
+        for (const char *path : {"/yuce/snsn.asp", "/sm/sm.asp"}) {
+            recorder.addRoute(QString::fromLatin1(path), [&bodies](const ServiceRequest &r) {
+                bodies << QString::fromLatin1(r.body);
+                return ServiceReply::html(QStringLiteral("小公主"));
+            });
+        }
+        const quint16 port = recorder.start();
+        QVERIFY(port);
+        f.writeSettings({{QStringLiteral("ForecastServiceBase"), QStringLiteral("http://127.0.0.1:%1").arg(port)}});
+        MainWindow *w = f.start();
+        auto *boyGirl = f.control<QPushButton>(QStringLiteral("按钮4"));
+        auto *weigh = f.control<QPushButton>(QStringLiteral("按钮15"));
+        QVERIFY(boyGirl->isEnabled() && weigh->isEnabled());
+
+        f.control<QLineEdit>(QStringLiteral("编辑框9"))->clear();
+        QTest::mouseClick(boyGirl, Qt::LeftButton);
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages[0].title, QStringLiteral("提示"));
+        QCOMPARE(f.messages[0].text, QStringLiteral("请输入完整"));
+        f.control<QLineEdit>(QStringLiteral("编辑框9"))->setText(QStringLiteral("王"));
+        f.control<QLineEdit>(QStringLiteral("编辑框10"))->setText(QStringLiteral("芳"));
+        f.control<QComboBox>(QStringLiteral("组合框7"))->setCurrentText(QStringLiteral("25"));
+        f.control<QComboBox>(QStringLiteral("组合框8"))->setCurrentText(QStringLiteral("3"));
+        QTest::mouseClick(boyGirl, Qt::LeftButton);
+        QTRY_COMPARE(bodies.size(), 1);
+        QCOMPARE(fromGbk(bodies[0].toLatin1()), QStringLiteral("act=ok&cs=1&mqname=王芳&nn=25&yue=3"));
+        QTRY_COMPARE(f.messages.size(), 2);
+        QCOMPARE(f.messages[1].title, QStringLiteral("查询结果"));
+        QVERIFY(f.messages[1].text.startsWith(QStringLiteral("恭喜,您的宝贝可能是位千金\r\n\r\n")));
+        QCOMPARE(ReadSetting(QStringLiteral("生男生女_姓")), QStringLiteral("王"));
+        QCOMPARE(ReadSetting(QStringLiteral("生男生女_名")), QStringLiteral("芳"));
+
+        const QList<std::pair<QString, QString>> birth = {{QStringLiteral("组合框13"), QStringLiteral("2008")},
+                                                          {QStringLiteral("组合框14"), QStringLiteral("9")},
+                                                          {QStringLiteral("组合框15"), QStringLiteral("10")},
+                                                          {QStringLiteral("组合框16"), QStringLiteral("15")}};
+        for (const auto &[name, value] : birth)
+            f.control<QComboBox>(name)->setCurrentText(value);
+        QTest::mouseClick(weigh, Qt::LeftButton);
+        QTRY_COMPARE(bodies.size(), 2);
+        QCOMPARE(bodies[1], QStringLiteral("xing=%D0%D5&ming=%C3%FB&xingbie=%C4%D0&xuexing=A&nian=2008&yue=9&ri=10&hh=15&mm=0"));
+        QTRY_VERIFY(weigh->isEnabled());
+
+        // Now the program's own service.
+        f.writeSettings({{QStringLiteral("ForecastServiceBase"), QString()}});
+        f.messages.clear();
+        QTest::mouseClick(boyGirl, Qt::LeftButton);
+        QCOMPARE(boyGirl->text(), kBusyCaption);
+        QTRY_COMPARE(f.messages.size(), 1);
+        QVERIFY(f.messages[0].text.startsWith(QStringLiteral("恭喜,您的宝贝可能是位公子"))); // 25, month 3
+        QCOMPARE(boyGirl->text(), QStringLiteral("查询"));
+
+        auto *box = f.control<QPlainTextEdit>(QStringLiteral("编辑框6"));
+        QTest::mouseClick(weigh, Qt::LeftButton);
+        QTRY_VERIFY(box->toPlainText().startsWith(QStringLiteral("骨重：4.7两")));
+        QVERIFY(box->toPlainText().contains(QStringLiteral("称骨歌：此命推求旺末年，妻荣子贵自怡然。")));
+        QVERIFY(box->toPlainText().contains(QStringLiteral("命书解释：农历戊子年八月十一申时")));
+        f.control<QComboBox>(QStringLiteral("组合框13"))->setCurrentText(QStringLiteral("2023"));
+        f.control<QComboBox>(QStringLiteral("组合框14"))->setCurrentText(QStringLiteral("2"));
+        f.control<QComboBox>(QStringLiteral("组合框15"))->setCurrentText(QStringLiteral("30"));
+        QTest::mouseClick(weigh, Qt::LeftButton);
+        QTRY_VERIFY(box->toPlainText().contains(QStringLiteral("没有30日")));
+        QCOMPARE(weigh->text(), QStringLiteral("称骨算命"));
+
+        auto *number = f.control<QLineEdit>(QStringLiteral("编辑框11"));
+        auto *query = f.control<QPushButton>(QStringLiteral("按钮6"));
+        f.messages.clear();
+        QTest::mouseClick(query, Qt::LeftButton); // empty: nothing at all
+        QCOMPARE(query->text(), QStringLiteral("查询"));
+        number->setText(QStringLiteral("13812345678"));
+        QTest::mouseClick(query, Qt::LeftButton);
+        QTRY_COMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages[0].title, QStringLiteral("号码13812345678吉凶分析"));
+        QVERIFY2(f.messages[0].text.contains(QStringLiteral("数理：78")), qPrintable(f.messages[0].text));
+        number->setText(QStringLiteral("138abc45678"));
+        QTest::mouseClick(query, Qt::LeftButton);
+        QTRY_COMPARE(f.messages.size(), 2);
+        QVERIFY(f.messages[1].text.contains(QStringLiteral("只由数字组成")));
+        QVERIFY(w->isVisible());
+    }
+
+    // Page 评: an analysis never fetched hides the browser until 按钮1 asks the service; the
+    // result is kept and shown again, without a request, when the same analysis is chosen.
+    void analysisFetchedAndShownAgain()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("编辑框4.内容"), QStringLiteral("张")},
+                         {QStringLiteral("编辑框5.内容"), QStringLiteral("伟")}});
+        MainWindow *w = f.start();
+        auto *browser = f.control<BrowserWidget>(QStringLiteral("超文本浏览框1"));
+        auto *go = f.control<QPushButton>(QStringLiteral("按钮1"));
+        f.control<QComboBox>(QStringLiteral("组合框2"))->setCurrentText(QStringLiteral("1990"));
+        f.control<QComboBox>(QStringLiteral("组合框3"))->setCurrentText(QStringLiteral("5"));
+        f.control<QComboBox>(QStringLiteral("组合框4"))->setCurrentText(QStringLiteral("20"));
+        QSignalSpy shown(w, &MainWindow::analysisShown);
+        w->showAnalysis(QStringLiteral("今日运气"));
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(shown[0][1].toBool(), false);
+        QVERIFY(!browser->isVisible());
+        QCOMPARE(go->text(), QStringLiteral("今日运气"));
+        QVERIFY(go->isEnabled());
+
+        QTest::mouseClick(go, Qt::LeftButton);
+        QCOMPARE(go->text(), kBusyCaption);
+        QTRY_COMPARE(shown.size(), 2);
+        QCOMPARE(shown[1][1].toBool(), true);
+        QVERIFY(browser->isVisible());
+        QCOMPARE(go->text(), QStringLiteral("今日运气"));
+        const QString path = w->tempDir() + QStringLiteral("张伟_今日运气.htm");
+        QCOMPARE(browser->url(), QUrl::fromLocalFile(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = fromGbk(file.readAll());
+        file.close();
+        QVERIFY(page.contains(QStringLiteral("张伟今日运气的结果为：<br>")));
+        QVERIFY(page.endsWith(analysisCreditLine()));
+
+        // Another analysis, then back: the stored page, which no request touches.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(toGbk(QStringLiteral("<p>早先的结果</p>")));
+        file.close();
+        w->showAnalysis(QStringLiteral("人物分析"));
+        QTRY_COMPARE(shown.size(), 3);
+        QVERIFY(!browser->isVisible());
+        w->showAnalysis(QStringLiteral("今日运气"));
+        QTRY_COMPARE(shown.size(), 4);
+        QVERIFY(browser->isVisible());
+        QCOMPARE(browser->url(), QUrl::fromLocalFile(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(fromGbk(file.readAll()), QStringLiteral("<p>早先的结果</p>"));
+
+        // A name analysed by the first cut: the page opens at "您用".
+        w->showAnalysis(QStringLiteral("人物分析"));
+        QTest::mouseClick(go, Qt::LeftButton);
+        QTRY_VERIFY(browser->isVisible() && browser->url().toLocalFile().endsWith(QStringLiteral("张伟_人物分析.htm")));
+        QFile a(browser->url().toLocalFile());
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QVERIFY(fromGbk(a.readAll()).startsWith(QStringLiteral("<title>分析结果</title>您用“张伟”")));
+        QVERIFY(f.messages.isEmpty());
     }
 };
 
