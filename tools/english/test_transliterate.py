@@ -35,6 +35,10 @@ class Transliteration(unittest.TestCase):
             ("Olivia", True, "奥莉维娅"),   # -ia, feminine characters
             ("Skylar", True, "斯凯拉"),     # 斯 opening a girl's name stays
             ("Brooklyn", True, "布鲁克琳"),
+            ("Christine", True, "克里丝廷"),  # chr = kr, final -ine
+            ("Andrea", True, "安德里娅"),   # final -ea
+            ("Amber", True, "安伯"),        # m before b is nasal
+            ("Marion", False, "马里恩"),    # final -ion
         ]:
             with self.subTest(name=name):
                 self.assertEqual(self.tr.rule_reading(name, feminine), reading)

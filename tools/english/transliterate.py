@@ -67,6 +67,9 @@ def _normalise(name):
     s = re.sub(r"^gh", "g", s)
     s = re.sub(r"(?<=.)gh", "", s)
     s = re.sub(r"m[bn]$", "m", s)
+    s = re.sub(r"ch(?=[lr])", "k", s)       # Christine, Chloe
+    s = re.sub(r"ine$", "in", s)            # Christine, Pauline, Jasmine
+    s = re.sub(r"eah?$", "ia", s)           # Andrea, Leah
     s = re.sub(r"^x", "z", s)
     s = s.replace("tch", "ch").replace("dge", "j").replace("sch", "sh")
     s = s.replace("ph", "f").replace("ck", "k").replace("cq", "k")
@@ -195,12 +198,22 @@ def syllables(name):
         after = units[i + 1] if i + 1 < len(units) else None
         after2 = units[i + 2] if i + 2 < len(units) else None
         coda_free = after2 is None or after2[0] == "c"
+        glide = ""
+        if len(cols[-1]) > 1 and cols[-1][0] in "yw" and cols[-1][1:] in ("a", "e", "i", "o", "u"):
+            glide, cols[-1] = cols[-1][0], cols[-1][1:]
         last = cols[-1]
-        if after and after[0] == "c" and coda_free and last in ("a", "e", "i", "o", "u"):
+        nasal_m = (after and after[1] == "m" and after2 is not None and after2[1] in ("b", "p"))
+        if nasal_m and last in ("a", "e", "i", "o", "u"):  # Amber, Campbell
+            cols[-1] = {"a": "an", "e": "en", "i": "in", "o": "on", "u": "un"}[last]
+            i += 1
+        elif after and after[0] == "c" and coda_free and last in ("a", "e", "i", "o", "u"):
             if after[1] in ("n", "ng"):
                 cols[-1] = {"a": "an", "e": "en", "i": "in", "o": "on", "u": "un"}[last]
                 if last == "o" and out:  # unstressed -on after the first syllable: Madison, Brandon
-                    cols[-1] = "en"
+                    cols[-1] = "on" if row == "n" else "en"
+                    if glide == "y":     # -ion: Marion
+                        glide, cols[-1] = "", "en"
+                        cols.append("")
                 if after[1] == "ng" and last in ("a", "i"):
                     cols[-1] = {"a": "ang", "i": "ing"}[last]
                 i += 1
@@ -209,6 +222,9 @@ def syllables(name):
                 if row == "w" and last == "a":  # -ward, Warren
                     cols[-1] = "o"
                 i += 1
+        if glide:
+            cols[-1] = glide + cols[-1]
+        cols = [c for c in cols if c]
         first = True
         for col in cols:
             if col.startswith("y") and len(col) > 1:
