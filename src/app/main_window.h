@@ -25,6 +25,7 @@ namespace jm {
 
 class BalloonTip;
 class ClassicNaming;
+class EnglishNameWindow;
 class HighScoreWindow;
 class PoetryWindow;
 class BrowserWidget;
@@ -112,6 +113,9 @@ public:
     HighScoreWindow *highScoreWindow() const;
     // "诗词起名": minimises this window and shows the poetry window.
     PoetryWindow *openPoetry();
+    // "取英文名", opened by "起英文名" (one at a time).
+    EnglishNameWindow *openEnglishName();
+    EnglishNameWindow *englishNameWindow() const;
     PoetryWindow *poetryWindow() const;
     // "姓氏起源": the origin of the surname in the surname box.
     void openSurnameOrigin();
@@ -288,6 +292,7 @@ private:
     QPointer<WebPageWindow> webWindow_;
     QPointer<HighScoreWindow> highScore_;
     QPointer<PoetryWindow> poetry_;
+    QPointer<EnglishNameWindow> englishName_;
 };
 
 } // namespace jm

@@ -580,6 +580,9 @@ QList<SettingKeyInfo> KnownSettingKeys(QDate today)
         {QStringLiteral("已有大名设置"), QStringLiteral("起小名窗口：是否用已有的名字（真 / 假）"), QStringLiteral("假")},
         {QStringLiteral("zy_set1"), QStringLiteral("超吉筛选窗口：姓氏"), QString()},
         {QStringLiteral("zy_set3"), QStringLiteral("超吉筛选窗口：性别序号（0 男，1 女）"), zero},
+        {QStringLiteral("ename_z1"), QStringLiteral("取英文名窗口：最少字母数序号（3 起）"), zero},
+        {QStringLiteral("ename_z2"), QStringLiteral("取英文名窗口：最多字母数序号（3 起）"), QStringLiteral("7")},
+        {QStringLiteral("ename_b2"), QStringLiteral("取英文名窗口：宝宝的中文名"), QString()},
     };
     return keys;
 }
