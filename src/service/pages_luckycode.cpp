@@ -225,22 +225,28 @@ QString fileStem(const QString &path, const QString &folder)
 void registerLuckyCodePages(ContentService &service)
 {
     service.addRoute(QStringLiteral("/Y20120128/srmm/"), birthdayPage, true);
-    service.addRoute(
-        QStringLiteral("/Y20120128/xzmm/"),
-        [](const ServiceRequest &req) {
-            return blockPage(tables().signs, fileStem(req.path, QStringLiteral("/Y20120128/xzmm/")),
-                             QStringLiteral("的星座密码"), QStringLiteral("日期：%1　元素：%2"),
-                             QStringLiteral("没有这个星座：请用十二星座的名称，例如“处女座”。"));
-        },
-        true);
-    service.addRoute(
-        QStringLiteral("/Y20120128/sxmm/"),
-        [](const ServiceRequest &req) {
-            return blockPage(tables().zodiacs, fileStem(req.path, QStringLiteral("/Y20120128/sxmm/")),
-                             QStringLiteral("的属相密码"), QStringLiteral("地支：%1　五行：%2"),
-                             QStringLiteral("没有这个属相：请用十二生肖的单字，例如“鼠”。"));
-        },
-        true);
+    // The star-sign and zodiac folders: one page per block of their data file.
+    struct Folder {
+        QString path;
+        QHash<QString, Block> Tables::*blocks;
+        QString titleSuffix, facts, missing;
+    };
+    const Folder folders[] = {
+        {QStringLiteral("/Y20120128/xzmm/"), &Tables::signs, QStringLiteral("的星座密码"),
+         QStringLiteral("日期：%1　元素：%2"),
+         QStringLiteral("没有这个星座：请用十二星座的名称，例如“处女座”。")},
+        {QStringLiteral("/Y20120128/sxmm/"), &Tables::zodiacs, QStringLiteral("的属相密码"),
+         QStringLiteral("地支：%1　五行：%2"),
+         QStringLiteral("没有这个属相：请用十二生肖的单字，例如“鼠”。")},
+    };
+    for (const Folder &f : folders)
+        service.addRoute(
+            f.path,
+            [f](const ServiceRequest &req) {
+                return blockPage(tables().*f.blocks, fileStem(req.path, f.path), f.titleSuffix,
+                                 f.facts, f.missing);
+            },
+            true);
 }
 
 } // namespace jm
