@@ -398,6 +398,7 @@ void MainWindow::refreshChart()
     showChartText(chartEdit_, outcome.text);
     if (outcome.ok) {
         chart_ = outcome.chart;
+        favourable_ = outcome.favourable;
         chartPicture_->setChart(chart_);
     } else {
         chartPicture_->clear();

@@ -85,6 +85,8 @@ public:
     WebPageRef currentWebPage() const { return currentWebPage_; }
     void setCurrentWebPage(const WebPageRef &page) { currentWebPage_ = page; }
     const BaziChart &chart() const { return chart_; }
+    // The favourable element of the chart shown (the user's choice applied).
+    const FavourableElement &favourable() const { return favourable_; }
     int generatorWindow() const { return generatorWindow_; }
     QString nicknameTemplate() const { return nicknameTemplate_; }
     QString tempDir() const { return tempDir_; }
@@ -185,6 +187,7 @@ private:
     QString nicknameTemplate_;
     int generatorWindow_ = 0;
     BaziChart chart_;
+    FavourableElement favourable_;
     WebPageRef currentWebPage_;
     bool restoring_ = false;
     bool saved_ = false;
@@ -221,6 +224,7 @@ private:
     QComboBox *chartMonth_ = nullptr;
     QComboBox *chartDay_ = nullptr;
     QComboBox *chartHour_ = nullptr;
+    QComboBox *favourableCombo_ = nullptr;
     QLabel *chartDateLabel_ = nullptr;
     QPlainTextEdit *chartEdit_ = nullptr;
     ChartPicture *chartPicture_ = nullptr;

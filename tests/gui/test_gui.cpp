@@ -1362,6 +1362,48 @@ private slots:
         QVERIFY(!origin.findSurname(QStringLiteral("没有")));
         QCOMPARE(f.messages.last().text, QStringLiteral("对不起,未找到此姓氏"));
     }
+
+    // The high-score list checks its names off the GUI thread: the 提示 column fills in, and
+    // "只看无警告的名字" hides the names with a warning (here the homophones) and shows them again.
+    void highScoreWarningFilter()
+    {
+        GuiFixture f;
+        f.writeSettings({{keys::surname, QStringLiteral("范")}});
+        MainWindow *w = f.start();
+        f.control<QPushButton>(QStringLiteral("超级按钮12"))->click();
+        HighScoreWindow *hs = w->highScoreWindow();
+        QVERIFY(hs);
+        ResultListModel *model = hs->model();
+        const QList<std::pair<QString, QString>> names{
+            {"范", "统"}, {"张", "子涵"}, {"杜", "子腾"}, {"范", "文清"}, {"史", "珍香"}};
+        QList<QStringList> rows;
+        for (const auto &[surname, given] : names)
+            rows.append(MakeNameCandidate(surname, given).cells());
+        model->appendRows(rows);
+        const int hint = model->qualityColumn();
+        QCOMPARE(model->headerData(hint, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("提示"));
+        QTRY_VERIFY_WITH_TIMEOUT(model->uncheckedNames().isEmpty(), 5000);
+        QCOMPARE(model->index(0, hint).data().toString(), QStringLiteral("警告：谐音"));
+        QCOMPARE(model->index(1, hint).data().toString(), QString());
+
+        auto *view = hs->findChild<ResultListView *>(QStringLiteral("超级列表框1"));
+        auto *box = hs->findChild<QCheckBox *>(QStringLiteral("只看无警告的名字"));
+        QVERIFY(view && box && box->isVisible());
+        box->click();
+        QStringList shown;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (!view->isRowHidden(r, {}))
+                shown.append(model->cell(r, 1));
+        QCOMPARE(shown, (QStringList{"张子涵", "范文清"}));
+        // Rows that arrive later are checked and filtered too.
+        model->appendRows({MakeNameCandidate("吴", "理").cells()});
+        QTRY_VERIFY_WITH_TIMEOUT(view->isRowHidden(5, {}), 5000);
+        box->click();
+        for (int r = 0; r < model->rowCount(); ++r)
+            QVERIFY(!view->isRowHidden(r, {}));
+        hs->close();
+    }
 };
 
 int main(int argc, char **argv)
