@@ -329,6 +329,40 @@ private slots:
         QVERIFY(cli({"report", "王", "玥", "--text"}).out.contains(QStringLiteral("王玥")));
     }
 
+    // check prints the findings of a name; chart --favourable adds the favourable element, which
+    // the setting 喜用神 overrides.
+    void checkAndFavourable()
+    {
+        const Run du = cli({"check", "杜", "子腾", "--json"});
+        QCOMPARE(du.code, 0);
+        const QJsonObject o = QJsonDocument::fromJson(du.out.toUtf8()).object();
+        QCOMPARE(o.value("tonePattern").toString(), QStringLiteral("仄仄平"));
+        const QJsonObject first = o.value("findings").toArray().first().toObject();
+        QCOMPARE(first.value("level").toString(), QStringLiteral("警告"));
+        QCOMPARE(first.value("kind").toString(), QStringLiteral("谐音"));
+        const Run clean = cli({"check", "张", "子涵"});
+        QCOMPARE(clean.code, 0);
+        QVERIFY(clean.out.contains(QStringLiteral("没有发现")));
+        QVERIFY(clean.out.contains(QStringLiteral("重名：常见")));
+
+        auto favourable = [this] {
+            const Run r = cli({"chart", "2008", "9", "10", "15", "--favourable", "--json"});
+            return QJsonDocument::fromJson(r.out.toUtf8()).object().value("favourable").toObject();
+        };
+        const QJsonObject computed = favourable();
+        QCOMPARE(computed.value("dayMaster").toString(), QStringLiteral("癸水"));
+        QVERIFY(!computed.value("overridden").toBool());
+        const QString element = computed.value("element").toString();
+        QVERIFY(QStringLiteral("金木水火土").contains(element) && element.size() == 1);
+        const QString other = element == QStringLiteral("火") ? QStringLiteral("木") : QStringLiteral("火");
+        QCOMPARE(cli({"settings", "set", "喜用神", other}).code, 0);
+        const QJsonObject chosen = favourable();
+        QCOMPARE(chosen.value("element").toString(), other);
+        QCOMPARE(chosen.value("computed").toString(), element);
+        QCOMPARE(cli({"settings", "set", "喜用神", ""}).code, 0);
+        QVERIFY(cli({"chart", "2008", "9", "10", "15", "--favourable"}).out.contains(QStringLiteral("喜用神：")));
+    }
+
     void badUsage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -347,6 +381,8 @@ private slots:
         QTest::newRow("report of a replacement character") << QStringList{"report", "刘", "江\uFFFD"} << 2;
         QTest::newRow("report of a control character") << QStringList{"report", "刘", "江\x1b"} << 2;
         QTest::newRow("hour -0") << QStringList{"chart", "2008", "9", "10", "-0"} << 2;
+        QTest::newRow("check without given name") << QStringList{"check", "杜"} << 2;
+        QTest::newRow("check of letters") << QStringList{"check", "ab", "子腾"} << 2;
         QTest::newRow("hour of many digits") << QStringList{"chart", "2008", "9", "10", "000015"} << 2;
         QTest::newRow("english without --sex") << QStringList{"english", "晓"} << 2;
         QTest::newRow("english with another sex") << QStringList{"english", "晓", "--sex", "男"} << 2;

@@ -479,6 +479,20 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString html = fromGbk(page.readAll());
         QVERIFY(html.contains(QStringLiteral("床前看<font color=red ><b>月</b></font><font color=red ><b>光</b></font><br><br>")));
+        // "筛选" filters the favourites with the list filter: a text the name lacks empties the
+        // list, the restore brings it back from the store.
+        p->findChild<QPushButton *>(QStringLiteral("按钮10"))->click();
+        ListFilterDialog *favFilter = p->favouritesFilter();
+        QVERIFY(favFilter && favFilter->isVisible());
+        favFilter->tabs()->setCurrentIndex(3);
+        favFilter->findChild<QLineEdit *>(QStringLiteral("编辑框1"))->setText(QStringLiteral("鑫"));
+        favFilter->apply();
+        QCOMPARE(p->favouriteModel()->rowCount(), 0);
+        QTRY_VERIFY(!p->favouritesFilter()); // it closed, and went
+        p->findChild<QPushButton *>(QStringLiteral("按钮10"))->click();
+        QVERIFY(p->favouritesFilter());
+        p->favouritesFilter()->restore(); // the question is answered yes
+        QCOMPARE(p->favouriteModel()->rowCount(), 1);
         // The poet search: every poet whose name holds the text, numbered from 1.
         auto *search = p->findChild<QLineEdit *>(QStringLiteral("编辑框1"));
         search->setText(QStringLiteral("居易"));

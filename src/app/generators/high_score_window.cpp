@@ -423,7 +423,7 @@ void HighScoreWindow::runFinished_()
 void HighScoreWindow::openFilter()
 {
     if (!filterDialog_)
-        filterDialog_ = new ListFilterDialog(this);
+        filterDialog_ = new ListFilterDialog(this, this);
     filterDialog_->show();
     filterDialog_->raise();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/generators/list_filter_dialog.h"
 #include "core/baby_info.h"
 
 #include <QPointer>
@@ -30,7 +31,7 @@ struct ListFilterCriteria;
 // "高分起名": every pair of the pool's characters after the surname, scored; only names whose
 // grids, three talents and score are all auspicious are listed. Three-character runs are kept per
 // baby, so that a later run continues where this one stopped.
-class HighScoreWindow : public QWidget {
+class HighScoreWindow : public QWidget, public ListFilterHost {
     Q_OBJECT
 public:
     explicit HighScoreWindow(MainWindow *owner);
@@ -48,14 +49,14 @@ public:
     ListFilterDialog *filterDialog() const;
 
     // The list filter's tabs and its restore.
-    void startFilter(const ListFilterCriteria &criteria);
-    void startRestore();
+    void startFilter(const ListFilterCriteria &criteria) override;
+    void startRestore() override;
     // Whether the restore is refused (二字, or a generational character in force).
-    bool restoreRefused() const;
+    bool restoreRefused() const override;
     // The caption of the generate button (生成, 暂停, 继续).
-    QString buttonCaption() const;
-    int nameLength() const;
-    QString surnameText() const;
+    QString buttonCaption() const override;
+    int nameLength() const override;
+    QString surnameText() const override;
 
     // "导出名字": the list into 名字导出.txt, shown in the text viewer; returns the path.
     QString exportList();

@@ -38,7 +38,8 @@ QComboBox *numberCombo(const QString &name, int last, int shown)
 
 } // namespace
 
-ListFilterDialog::ListFilterDialog(HighScoreWindow *owner) : QDialog(owner), owner_(owner)
+ListFilterDialog::ListFilterDialog(QWidget *parent, ListFilterHost *owner)
+    : QDialog(parent), owner_(owner)
 {
     setObjectName(QStringLiteral("设置筛选条件"));
     setAttribute(Qt::WA_DeleteOnClose);

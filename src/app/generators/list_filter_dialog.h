@@ -15,14 +15,24 @@ class QTabWidget;
 
 namespace jm {
 
-class HighScoreWindow;
+// The list a ListFilterDialog filters: the high-score list, the poetry favourites.
+class ListFilterHost {
+public:
+    virtual ~ListFilterHost() = default;
+    virtual QString surnameText() const = 0;
+    virtual int nameLength() const = 0;      // 0 二字, 1 三字
+    virtual QString buttonCaption() const = 0; // "暂停" or "继续" while the list is still growing
+    virtual void startFilter(const ListFilterCriteria &criteria) = 0;
+    virtual bool restoreRefused() const = 0;
+    virtual void startRestore() = 0;
+};
 
-// "设置筛选条件" for the high-score list: five tabs; "确定" filters the list by the shown tab on
-// a worker and closes; the last tab restores the list from the store.
+// "设置筛选条件" for a scored list: five tabs; "确定" filters the list by the shown tab and
+// closes; the last tab restores the list.
 class ListFilterDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ListFilterDialog(HighScoreWindow *owner);
+    ListFilterDialog(QWidget *parent, ListFilterHost *owner);
 
     ListFilterCriteria criteria() const;
     void apply();
@@ -42,7 +52,7 @@ private:
     void updateTitle();
     void elementBoxClicked(QCheckBox *box);
 
-    HighScoreWindow *owner_;
+    ListFilterHost *owner_;
     QString surnameElements_;
     QString fixedTitle_;
 

@@ -338,7 +338,7 @@ void PoetryWindow::buildFavouritesTab(QWidget *tab)
     favClear_ = named(new QPushButton(QStringLiteral("清空列表")), QStringLiteral("按钮8"));
     favDelete_ = named(new QPushButton(QStringLiteral("删除选中")), QStringLiteral("按钮7"));
     auto *filter = named(new QPushButton(QStringLiteral("筛选")), QStringLiteral("按钮10"));
-    markForLaterRelease(filter);
+    connect(filter, &QPushButton::clicked, this, &PoetryWindow::openFavouritesFilter);
     favReview_ = named(new QPushButton(QStringLiteral("查看选中名字的综合评述")), QStringLiteral("按钮2"));
 
     auto *v = new QVBoxLayout(tab);
@@ -703,6 +703,39 @@ void PoetryWindow::loadFavourites()
         favourites_->appendRows(FavouriteListRows(store_->examples(), store_->ofSurname(surname_)));
     favouriteView_->setEnabled(true);
     favouriteSelected();
+}
+
+void PoetryWindow::openFavouritesFilter()
+{
+    if (!favouritesFilter_)
+        favouritesFilter_ = new ListFilterDialog(this, this);
+    favouritesFilter_->show();
+    favouritesFilter_->raise();
+}
+
+QString PoetryWindow::surnameText() const
+{
+    return surname_;
+}
+
+void PoetryWindow::startFilter(const ListFilterCriteria &criteria)
+{
+    const int surnameLength = surname_.size() == 2 ? 2 : 1;
+    QList<QStringList> kept;
+    for (const QStringList &row : favourites_->rows()) {
+        const QString name = row.value(1);
+        const QStringList scored = MakeNameCandidate(name.left(surnameLength), name.mid(surnameLength)).cells();
+        if (PassesListFilter(scored, surnameLength, criteria, {}))
+            kept.append(row);
+    }
+    favourites_->clear();
+    favourites_->appendRows(kept);
+    favouriteSelected();
+}
+
+void PoetryWindow::startRestore()
+{
+    loadFavourites();
 }
 
 void PoetryWindow::favouriteSelected()

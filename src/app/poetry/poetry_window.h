@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/generators/list_filter_dialog.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QUrl>
@@ -31,7 +33,7 @@ class ResultListView;
 // "自选诗词取名": choose a poet and a poem, tick the characters that may stand in a name, generate
 // every two-character name of them after the surname, scored, and keep the good ones in the
 // poetry favourites list.
-class PoetryWindow : public QWidget {
+class PoetryWindow : public QWidget, private ListFilterHost {
     Q_OBJECT
 public:
     PoetryWindow(MainWindow *owner, const QString &babyDescription);
@@ -54,6 +56,9 @@ public:
     void clearFavourites();
     QString exportFavourites();
     void showFavouriteSource(int row);
+    // "筛选": the list filter's dialog over the favourites.
+    void openFavouritesFilter();
+    ListFilterDialog *favouritesFilter() const { return favouritesFilter_; }
 
     bool isLoaded() const { return loaded_; }
     bool isBusy() const { return busy_; }
@@ -83,6 +88,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The favourites as the list filter sees them: each name scored as a row of a scored list;
+    // the kept ones stay in the list, the restore reloads it from the store.
+    QString surnameText() const override;
+    int nameLength() const override { return 1; }
+    QString buttonCaption() const override { return QString(); }
+    void startFilter(const ListFilterCriteria &criteria) override;
+    bool restoreRefused() const override { return false; }
+    void startRestore() override;
+
     void buildChooseTab(QWidget *tab);
     void buildNamingTab(QWidget *tab);
     void buildFavouritesTab(QWidget *tab);
@@ -146,6 +160,7 @@ private:
     QString runTitle_;
     QString runText_;
     std::unique_ptr<PoetryNameWorker> worker_;
+    QPointer<ListFilterDialog> favouritesFilter_;
 
     // ⊿收藏列表
     std::unique_ptr<FavouritesStore> store_;
