@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/fortune/knowledge_window.h"
 #include "app/fortune/english_name_window.h"
 #include "app/fortune/surname_origin_window.h"
 #include "app/generators/combination_window.h"
@@ -10,14 +11,19 @@
 #include "app/analysis.h"
 #include "app/app_info.h"
 #include "app/browser_widget.h"
+#include "app/busy_button.h"
 #include "app/hover_sound.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
 #include "app/web_page_window.h"
 #include "core/paths.h"
+#include "core/gbk.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "engine/report.h"
+#include "fortune/local_tables.h"
+#include "fortune/online_readings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -346,10 +352,15 @@ void MainWindow::showWebPage(const QString &title, const QUrl &url)
 void MainWindow::showAnalysis(const QString &caption)
 {
     showPage(ScorePage);
-    analysisButton_->setText(caption);
-    const bool available = caption == QString::fromUtf16(kScoreCaption);
-    analysisButton_->setEnabled(available);
-    analysisButton_->setToolTip(available ? QString() : QString::fromUtf16(kLaterFeatureTip));
+    analysisCaption_ = caption;
+    // While a request is out the button keeps its busy state; it takes the new caption afterwards.
+    if (analysisButton_->text() != kBusyCaption) {
+        analysisButton_->setText(caption);
+        const bool available = caption == QString::fromUtf16(kScoreCaption) ||
+                               findAnalysisService(caption) != nullptr;
+        analysisButton_->setEnabled(available);
+        analysisButton_->setToolTip(available ? QString() : QString::fromUtf16(kLaterFeatureTip));
+    }
 
     const QString path =
         analysisResultPath(tempDir_, scoreSurname_->text(), scoreGiven_->text(), caption);
@@ -399,6 +410,7 @@ void MainWindow::refreshChart()
     showChartText(chartEdit_, outcome.text);
     if (outcome.ok) {
         chart_ = outcome.chart;
+        favourable_ = outcome.favourable;
         chartPicture_->setChart(chart_);
     } else {
         chartPicture_->clear();
@@ -772,10 +784,13 @@ void MainWindow::fillNicknameLabel()
                                          surname.isEmpty() ? tr("未设置") : surname));
 }
 
-void MainWindow::navKnowledge(NavButton *b)
+void MainWindow::navKnowledge(NavButton *)
 {
-    // No marker for this one; the reader window comes with the reference views.
-    laterWindow(b);
+    // No marker for this one: the reader opens in its own window.
+    auto *reader = new KnowledgeWindow(this);
+    reader->showMaximized();
+    reader->raise();
+    reader->activateWindow();
 }
 
 std::pair<QString, QString> MainWindow::historyDate() const
@@ -800,15 +815,25 @@ void MainWindow::navHistoryToday(NavButton *b)
 void MainWindow::navFestivals(NavButton *b)
 {
     markButton(b);
-    // The festival list comes with the local fortune tables.
-    laterWindow(b);
+    // The list's lines become "<br>"-separated lines of a page; the head only names its charset, so
+    // that the browser reads the GBK file as written.
+    const QString path = workDir_ + QStringLiteral("temp.htm");
+    const QUrl url = writeReplyPage(
+        path, QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                             "charset=gb2312\"><title>节日大全</title></head><body>") +
+                  festivalPageHtml() + QStringLiteral("</body></html>"));
+    if (url.isEmpty()) {
+        showMessage(this, QMessageBox::Warning, tr("节日大全"), tr("无法写入文件：") + path);
+        return;
+    }
+    showWebPage(tr("节日大全"), url);
 }
 
 void MainWindow::navBloodType(NavButton *b)
 {
     showPage(BloodPage);
     markButton(b);
-    // Its "查看" runs here once the blood-type table is part of the program.
+    bloodShow_->click();
 }
 
 void MainWindow::runAnalysisButton()
@@ -820,8 +845,10 @@ void MainWindow::runAnalysisButton()
                     tr("请输入完整的姓名"));
         return;
     }
-    if (analysisButton_->text() != QString::fromUtf16(kScoreCaption))
+    if (analysisButton_->text() != QString::fromUtf16(kScoreCaption)) {
+        runOnlineAnalysis(analysisButton_->text());
         return;
+    }
     // A name is never scored with a character whose strokes the tables do not know.
     const QString unknown = UnknownStrokeCharacter(CleanReportName(scoreSurname_->text()),
                                                    CleanReportName(scoreGiven_->text()));
@@ -830,6 +857,78 @@ void MainWindow::runAnalysisButton()
         return;
     }
     openReport(scoreSurname_->text(), scoreGiven_->text());
+}
+
+void MainWindow::runOnlineAnalysis(const QString &caption)
+{
+    const AnalysisService *service = findAnalysisService(caption);
+    if (!service)
+        return;
+    const QString surname = scoreSurname_->text(), given = scoreGiven_->text();
+    const QString body =
+        analysisBody(surname, given, findChild<QComboBox *>(QStringLiteral("组合框1"))->currentText(),
+                     scoreYear_->currentText(), scoreMonth_->currentText(), scoreDay_->currentText());
+    const QString path = analysisResultPath(tempDir_, surname, given, caption);
+    postBehindButton(analysisButton_, analysisServiceBase() + service->path, body,
+                     [this, svc = *service, path](const QByteArray &reply) {
+                         const QUrl page = writeReplyPage(path, analysisResultHtml(svc, Utf8ToGbk(reply)));
+                         if (page.isEmpty()) {
+                             showMessage(this, QMessageBox::Warning, QString::fromUtf16(kProductTitle),
+                                         tr("分析结果无法写入临时文件夹：%1").arg(path));
+                             return;
+                         }
+                         ++analysisRequest_; // a display still on its way is out of date now
+                         if (analysisCaption_ != svc.caption) {
+                             // Another analysis was chosen meanwhile: the result waits in its file.
+                             QTimer::singleShot(0, this, [this] { showAnalysis(analysisCaption_); });
+                             return;
+                         }
+                         analysisBrowser_->reloadFrom(page);
+                         analysisBrowser_->show();
+                         emit analysisShown(svc.caption, true);
+                     });
+}
+
+void MainWindow::runBoyGirl()
+{
+    const QString surname = motherSurname_->text(), given = motherGiven_->text();
+    if (surname.trimmed().isEmpty() || given.trimmed().isEmpty()) {
+        showMessage(this, QMessageBox::Information, tr("提示"), tr("请输入完整"));
+        return;
+    }
+    const QString body = boyGirlBody(surname, given, motherAge_->currentText(),
+                                     conceptionMonth_->currentText());
+    postBehindButton(boyGirlButton_, forecastServiceBase() + QStringLiteral("/yuce/snsn.asp"), body,
+                     [this, surname, given](const QByteArray &reply) {
+                         showMessage(this, QMessageBox::Information, tr("查询结果"),
+                                     boyGirlText(fromGbk(reply)));
+                         WriteSetting(QStringLiteral("生男生女_姓"), surname);
+                         WriteSetting(QStringLiteral("生男生女_名"), given);
+                     });
+}
+
+void MainWindow::runMobile()
+{
+    const QString number = mobileEdit_->text();
+    if (number.isEmpty())
+        return;
+    postBehindButton(mobileButton_, analysisServiceBase() + QStringLiteral("/ShouJiJiXiong.html"),
+                     mobileBody(number), [this, number](const QByteArray &reply) {
+                         const QString text = mobileText(Utf8ToGbk(reply));
+                         // A reply that is not a whole page shows nothing, never an empty box.
+                         if (!text.trimmed().isEmpty())
+                             showMessage(this, QMessageBox::Information, mobileCaption(number), text);
+                     });
+}
+
+void MainWindow::runBoneWeight()
+{
+    const QString body = boneWeightBody(boneYear_->currentText(), boneMonth_->currentText(),
+                                        boneDay_->currentText(), boneHour_->currentText());
+    postBehindButton(boneButton_, forecastServiceBase() + QStringLiteral("/sm/sm.asp?sm=4"), body,
+                     [this](const QByteArray &reply) {
+                         boneResult_->setPlainText(boneWeightText(fromGbk(reply)));
+                     });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -86,6 +86,8 @@ public:
     WebPageRef currentWebPage() const { return currentWebPage_; }
     void setCurrentWebPage(const WebPageRef &page) { currentWebPage_ = page; }
     const BaziChart &chart() const { return chart_; }
+    // The favourable element of the chart shown (the user's choice applied).
+    const FavourableElement &favourable() const { return favourable_; }
     int generatorWindow() const { return generatorWindow_; }
     QString nicknameTemplate() const { return nicknameTemplate_; }
     QString tempDir() const { return tempDir_; }
@@ -181,6 +183,10 @@ private:
     void laterWindow(QWidget *anchor);
 
     void runAnalysisButton();
+    void runOnlineAnalysis(const QString &caption);
+    void runBoyGirl();
+    void runMobile();
+    void runBoneWeight();
 
     // Start-up state.
     QString settingsFile_;
@@ -189,12 +195,14 @@ private:
     QString nicknameTemplate_;
     int generatorWindow_ = 0;
     BaziChart chart_;
+    FavourableElement favourable_;
     WebPageRef currentWebPage_;
     bool restoring_ = false;
     bool saved_ = false;
     QPixmap background_;
     QThreadPool analysisPool_;
     quint64 analysisRequest_ = 0;
+    QString analysisCaption_; // the analysis selected last
 
     // Chrome.
     QTabWidget *tabs_ = nullptr;
@@ -225,6 +233,7 @@ private:
     QComboBox *chartMonth_ = nullptr;
     QComboBox *chartDay_ = nullptr;
     QComboBox *chartHour_ = nullptr;
+    QComboBox *favourableCombo_ = nullptr;
     QLabel *chartDateLabel_ = nullptr;
     QPlainTextEdit *chartEdit_ = nullptr;
     ChartPicture *chartPicture_ = nullptr;
@@ -241,6 +250,21 @@ private:
     // Page "生".
     QLineEdit *motherSurname_ = nullptr;
     QLineEdit *motherGiven_ = nullptr;
+    QComboBox *motherAge_ = nullptr;
+    QComboBox *conceptionMonth_ = nullptr;
+    QPushButton *boyGirlButton_ = nullptr;
+
+    // Page "机".
+    QLineEdit *mobileEdit_ = nullptr;
+    QPushButton *mobileButton_ = nullptr;
+
+    // Page "称".
+    QComboBox *boneYear_ = nullptr;
+    QComboBox *boneMonth_ = nullptr;
+    QComboBox *boneDay_ = nullptr;
+    QComboBox *boneHour_ = nullptr;
+    QPushButton *boneButton_ = nullptr;
+    QPlainTextEdit *boneResult_ = nullptr;
 
     // Page "页".
     QLabel *webTitle_ = nullptr;
@@ -254,6 +278,7 @@ private:
     QPushButton *luckyBirthday_ = nullptr;
     QPushButton *luckyStar_ = nullptr;
     QPushButton *luckyZodiac_ = nullptr;
+    QPushButton *bloodShow_ = nullptr;
 
     // Combos stored with RangeCombo, in the order they are saved at exit.
     struct RangeComboEntry {

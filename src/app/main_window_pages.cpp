@@ -4,6 +4,7 @@
 
 #include "app/addresses.h"
 #include "app/analysis.h"
+#include "app/busy_button.h"
 #include "app/browser_widget.h"
 #include "app/chart_view.h"
 #include "app/generate/classic_naming.h"
@@ -11,7 +12,11 @@
 #include "app/generators/screening_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
+#include "core/gbk.h"
+#include "core/settings.h"
 #include "engine/char_query.h"
+#include "fortune/folk_forecast.h"
+#include "fortune/local_tables.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -115,15 +120,6 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretchAtEnd = t
     if (stretchAtEnd)
         h->addStretch(1);
     return h;
-}
-
-QStringList twoHourPeriods()
-{
-    return {
-        QStringLiteral("01-03[丑时]"), QStringLiteral("03-05[寅时]"), QStringLiteral("05-07[卯时]"),
-        QStringLiteral("07-09[辰时]"), QStringLiteral("09-11[巳时]"), QStringLiteral("11-13[午时]"),
-        QStringLiteral("13-15[未时]"), QStringLiteral("15-17[申时]"), QStringLiteral("17-19[酉时]"),
-        QStringLiteral("19-21[戌时]"), QStringLiteral("21-23[亥时]")};
 }
 
 } // namespace
@@ -276,8 +272,25 @@ QWidget *MainWindow::buildChartPage()
                            QStringLiteral("万年历"));
     calendar->setToolTip(tr("打开万年历"));
 
+    // The user's own choice of the favourable element, kept in the settings.
+    favourableCombo_ = named(new QComboBox, QStringLiteral("喜用神组合框"));
+    favourableCombo_->addItem(tr("按八字推算"), QString());
+    for (QChar e : QStringLiteral("金木水火土"))
+        favourableCombo_->addItem(QString(e), QString(e));
+    favourableCombo_->setToolTip(tr("喜用神：按八字推算，或自己指定"));
+    favourableCombo_->setCurrentIndex(
+        qMax(0, favourableCombo_->findData(ReadSetting(QString::fromUtf16(kFavourableSettingKey)))));
+    connect(favourableCombo_, &QComboBox::currentIndexChanged, this, [this] {
+        WriteSetting(QString::fromUtf16(kFavourableSettingKey),
+                     favourableCombo_->currentData().toString());
+        if (!restoring_)
+            refreshChart();
+    });
+
     auto *first = row({useBabyDate_, chartDateLabel_});
     first->addWidget(calendar);
+    first->addWidget(textLabel(tr("喜用神")));
+    first->addWidget(favourableCombo_);
     v->addLayout(first);
     v->addLayout(
         row({manualDate_, chartYear_, textLabel(tr("年")), chartMonth_, textLabel(tr("月")),
@@ -349,8 +362,7 @@ QWidget *MainWindow::buildScorePage()
 
     connect(this, &MainWindow::analysisShown, waiting, [waiting](const QString &caption,
                                                                  bool visible) {
-        waiting->setText(tr("“%1”的结果会显示在这里。这项分析要向在线服务查询，将在后续版本中"
-                            "提供；眼下可以先用“名字评分”看看名字的五格数理。")
+        waiting->setText(tr("填好姓名、性别和出生日期，按“%1”，分析结果会显示在这里。")
                              .arg(caption));
         waiting->setVisible(!visible);
     });
@@ -370,10 +382,10 @@ QWidget *MainWindow::buildGenderPage()
     motherGiven_ = named(new QLineEdit, QStringLiteral("编辑框10"));
     motherGiven_->setFixedWidth(90);
     motherGiven_->setPlaceholderText(tr("名"));
-    auto *age = numberCombo(QStringLiteral("组合框7"), 18, 43);
-    auto *month = numberCombo(QStringLiteral("组合框8"), 1, 12);
-    auto *query = button(QStringLiteral("按钮4"), tr("查询"), true);
-    markForLaterRelease(query);
+    auto *age = motherAge_ = numberCombo(QStringLiteral("组合框7"), 18, 43);
+    auto *month = conceptionMonth_ = numberCombo(QStringLiteral("组合框8"), 1, 12);
+    auto *query = boyGirlButton_ = button(QStringLiteral("按钮4"), tr("查询"), true);
+    connect(query, &QPushButton::clicked, this, &MainWindow::runBoyGirl);
 
     auto *form = new QGridLayout;
     form->setHorizontalSpacing(8);
@@ -399,11 +411,14 @@ QWidget *MainWindow::buildBloodPage()
                                QStringLiteral("AB")};
     auto *man = comboWith(QStringLiteral("组合框5"), types);
     auto *woman = comboWith(QStringLiteral("组合框6"), types);
-    auto *show = button(QStringLiteral("按钮3"), tr("查看"), true);
-    markForLaterRelease(show);
-    v->addLayout(
-        row({textLabel(tr("男血型"), man), man, textLabel(tr("女血型"), woman), woman, show}));
-    v->addWidget(resultBox(QStringLiteral("编辑框8")), 1);
+    bloodShow_ = button(QStringLiteral("按钮3"), tr("查看"), true);
+    v->addLayout(row(
+        {textLabel(tr("男血型"), man), man, textLabel(tr("女血型"), woman), woman, bloodShow_}));
+    auto *result = resultBox(QStringLiteral("编辑框8"));
+    v->addWidget(result, 1);
+    connect(bloodShow_, &QPushButton::clicked, this, [man, woman, result] {
+        result->setPlainText(bloodTypePairing(man->currentText(), woman->currentText()));
+    });
     return pageWidget(v);
 }
 
@@ -411,14 +426,15 @@ QWidget *MainWindow::buildMobilePage()
 {
     auto *v = pageLayout();
     v->addWidget(headingLabel(tr("手机号码吉凶")));
-    auto *number = named(new QLineEdit, QStringLiteral("编辑框11"));
+    auto *number = mobileEdit_ = named(new QLineEdit, QStringLiteral("编辑框11"));
     number->setFixedWidth(170);
     number->setMaxLength(20);
-    auto *query = button(QStringLiteral("按钮6"), tr("查询"), true);
-    markForLaterRelease(query);
+    auto *query = mobileButton_ = button(QStringLiteral("按钮6"), tr("查询"), true);
+    connect(query, &QPushButton::clicked, this, &MainWindow::runMobile);
+    connect(number, &QLineEdit::returnPressed, query, &QPushButton::click);
     v->addLayout(row({textLabel(tr("手机号码"), number), number, query}));
-    v->addWidget(
-        hintLabel(tr("输入手机号码，按数字的数理看看号码的吉凶。分析来自在线服务，仅供参考。")));
+    v->addWidget(hintLabel(tr("输入手机号码，按八十一数理看看号码的吉凶：取末四位除以80的余数来读。"
+                              "民间的说法，仅供娱乐。")));
     v->addStretch(1);
     return pageWidget(v);
 }
@@ -516,36 +532,47 @@ QWidget *MainWindow::buildFolkPage()
     grid->setSpacing(10);
 
     struct Folk {
-        const char16_t *title;
+        const char16_t *kind;
         const char16_t *left;
         const char16_t *right;
         const char16_t *combo;
         const char16_t *button;
     };
     const Folk folks[] = {
-        {u"耳鸣预测", u"单选框3", u"单选框4", u"组合框9", u"按钮11"},
-        {u"眼跳预测", u"单选框6", u"单选框5", u"组合框10", u"按钮12"},
-        {u"心惊预测", nullptr, nullptr, u"组合框11", u"按钮13"},
-        {u"面热预测", nullptr, nullptr, u"组合框12", u"按钮14"},
+        {u"耳鸣", u"单选框3", u"单选框4", u"组合框9", u"按钮11"},
+        {u"眼跳", u"单选框6", u"单选框5", u"组合框10", u"按钮12"},
+        {u"心惊", nullptr, nullptr, u"组合框11", u"按钮13"},
+        {u"面热", nullptr, nullptr, u"组合框12", u"按钮14"},
     };
     int i = 0;
     for (const Folk &f : folks) {
-        auto *box = new QGroupBox(QString::fromUtf16(f.title));
+        const ForecastForm *form = forecastForm(QString::fromUtf16(f.kind));
+        Q_ASSERT(form);
+        auto *box = new QGroupBox(form->title);
         auto *bv = new QVBoxLayout(box);
         bv->setSpacing(8);
+        QRadioButton *left = nullptr;
         if (f.left) {
-            auto *left = named(new QRadioButton(tr("左")), QString::fromUtf16(f.left));
+            left = named(new QRadioButton(tr("左")), QString::fromUtf16(f.left));
             auto *right = named(new QRadioButton(tr("右")), QString::fromUtf16(f.right));
             left->setChecked(true);
             bv->addLayout(row({left, right}));
         } else {
             bv->addWidget(hintLabel(tr("不分左右")));
         }
-        auto *time = comboWith(QString::fromUtf16(f.combo), twoHourPeriods());
+        auto *time = comboWith(QString::fromUtf16(f.combo), forecastPeriods());
         bv->addLayout(row({textLabel(tr("时间"), time), time}));
         auto *start = button(QString::fromUtf16(f.button), tr("开始分析"), true);
-        markForLaterRelease(start);
         bv->addLayout(row({start}));
+        connect(start, &QPushButton::clicked, this, [this, form, left, time, start] {
+            const QString side = !left || left->isChecked() ? tr("左") : tr("右");
+            const QString url = forecastServiceBase() + form->path;
+            postBehindButton(start, url, forecastBody(*form, side, time->currentIndex() + 1),
+                             [this](const QByteArray &reply) {
+                                 showMessage(this, QMessageBox::Information, tr("预测结果"),
+                                             forecastResult(fromGbk(reply)));
+                             });
+        });
         grid->addWidget(box, i / 2, i % 2);
         ++i;
     }
@@ -560,16 +587,17 @@ QWidget *MainWindow::buildBonePage()
     v->addWidget(headingLabel(tr("称骨算命")));
     v->addWidget(hintLabel(tr("把出生的年、月、日、时各折成骨重，合起来便是一生的“骨重”，"
                               "再读与之相配的称骨歌。流传已久的民俗，读来有趣，仅供参考。")));
-    auto *year = numberCombo(QStringLiteral("组合框13"), 1930, 2030);
-    auto *month = numberCombo(QStringLiteral("组合框14"), 1, 12);
-    auto *day = numberCombo(QStringLiteral("组合框15"), 1, 31);
-    auto *hour = numberCombo(QStringLiteral("组合框16"), 0, 23);
-    auto *weigh = button(QStringLiteral("按钮15"), tr("称骨算命"), true);
-    markForLaterRelease(weigh);
+    auto *year = boneYear_ = numberCombo(QStringLiteral("组合框13"), 1930, 2030);
+    auto *month = boneMonth_ = numberCombo(QStringLiteral("组合框14"), 1, 12);
+    auto *day = boneDay_ = numberCombo(QStringLiteral("组合框15"), 1, 31);
+    auto *hour = boneHour_ = numberCombo(QStringLiteral("组合框16"), 0, 23);
+    auto *weigh = boneButton_ = button(QStringLiteral("按钮15"), tr("称骨算命"), true);
+    connect(weigh, &QPushButton::clicked, this, &MainWindow::runBoneWeight);
     v->addLayout(
         row({textLabel(tr("出生时间"), year), year, textLabel(tr("年")), month, textLabel(tr("月")),
              day, textLabel(tr("日")), hour, textLabel(tr("时")), weigh}));
-    v->addWidget(resultBox(QStringLiteral("编辑框6")), 1);
+    boneResult_ = resultBox(QStringLiteral("编辑框6"));
+    v->addWidget(boneResult_, 1);
     return pageWidget(v);
 }
 
@@ -587,9 +615,23 @@ QWidget *MainWindow::buildLuckyPage()
     int i = 0;
     for (QPushButton *b : {luckyBirthday_, luckyStar_, luckyZodiac_}) {
         b->setMinimumSize(220, 40);
-        markForLaterRelease(b);
         v->addLayout(row({b, hintLabel(descriptions[i++])}));
     }
+    // Each button shows its page of the site under the caption it carries; the addresses come from
+    // the chart like the captions (written by the navigation button "幸运密码").
+    connect(luckyBirthday_, &QPushButton::clicked, this, [this] {
+        showWebPage(chart_.monthText + QStringLiteral("月") + chart_.dayText +
+                        QStringLiteral("日的生日密码"),
+                    gbkUrl(siteBase(), birthdayCodePath(chart_.monthText, chart_.dayText)));
+    });
+    connect(luckyStar_, &QPushButton::clicked, this, [this] {
+        showWebPage(chart_.starSign + QStringLiteral("的星座密码"),
+                    gbkUrl(siteBase(), starSignCodePath(chart_.starSign)));
+    });
+    connect(luckyZodiac_, &QPushButton::clicked, this, [this] {
+        showWebPage(chart_.zodiac + QStringLiteral("的属相密码"),
+                    gbkUrl(siteBase(), zodiacCodePath(chart_.zodiac)));
+    });
     v->addStretch(1);
     return pageWidget(v);
 }

@@ -3,6 +3,7 @@
 #include "service/content_service.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace jm {
 
@@ -21,6 +22,14 @@ void registerSurnamePages(ContentService &service);
 void registerCalendarPages(ContentService &service);
 void registerChartPages(ContentService &service);
 void registerPoetryPages(ContentService &service);
+void registerArticlePages(ContentService &service);
+void registerForecastPages(ContentService &service);
+void registerLuckyCodePages(ContentService &service);
+
+// The lines of the birthday lucky-code page of month-day: title, facts, the two readings and the
+// entertainment line; empty when there is no such day.
+QStringList birthdayCodeText(int month, int day);
+
 void registerEnglishNamePages(ContentService &service);
 
 // The English-name service's reply: one "name/reading/leaning/origin/famous bearer/extra" line

@@ -1,5 +1,7 @@
 #include "service/pages.h"
 
+#include "service/fortune_pages.h"
+
 #include "core/text.h"
 
 namespace jm {
@@ -68,6 +70,11 @@ void registerAllPages(ContentService &service)
     registerCalendarPages(service);
     registerChartPages(service);
     registerPoetryPages(service);
+    registerArticlePages(service);
+    registerForecastPages(service);
+    registerLuckyCodePages(service);
+    registerAnalysisPages(service);
+    registerReadingPages(service);
     registerEnglishNamePages(service);
 }
 

@@ -425,6 +425,37 @@ private slots:
         QCOMPARE(all.code, 0);
         QVERIFY(all.out.contains(QStringLiteral("paths")));
     }
+
+    // The folk readings of pages 民, 钮 and 配: what the page shows, refusals with their exit codes.
+    void folkReadings_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("shows"); // in the output, or on standard error for a refusal
+        QTest::newRow("left ear at 丑时") << QStringList{"fortune", "forecast", "耳鸣", "左", "1"} << 0 << "耳鸣 · 左耳 · 丑时（01:00—03:00）\n《玉匣记》断语：主口舌\n";
+        QTest::newRow("face at 酉时") << QStringList{"fortune", "forecast", "面热", "9"} << 0 << "主有高人来相见";
+        QTest::newRow("a side for the heart") << QStringList{"fortune", "forecast", "心惊", "左", "3"} << 2 << "usage";
+        QTest::newRow("no such period") << QStringList{"fortune", "forecast", "眼跳", "右", "12"} << 2 << "1 … 11";
+        QTest::newRow("birthday 9-10") << QStringList{"fortune", "luckycode", "9", "10"} << 0 << "9月10日的生日密码\n星座：处女座";
+        QTest::newRow("30 February") << QStringList{"fortune", "luckycode", "2", "30"} << 1 << "没有这一天的生日密码";
+        QTest::newRow("a zodiac page") << QStringList{"fortune", "luckycode", "--zodiac", "鼠"} << 0 << "鼠的属相密码";
+        QTest::newRow("blood A-AB") << QStringList{"fortune", "blood", "A", "ab"} << 0 << "「男生」血型为「A」,「女生」血型为「AB」\n\n「血型配对」结果：由相爱、尊敬定局 \n";
+        QTest::newRow("blood C") << QStringList{"fortune", "blood", "C", "O"} << 2 << "O, A, B, AB";
+    }
+    void folkReadings()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, shows);
+        const Run r = cli(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2((code == 0 ? r.out : r.err).contains(shows), qPrintable(r.out + r.err));
+        if (code == 0) {
+            const Run j = cli(args + QStringList{"--json"});
+            QCOMPARE(j.code, 0);
+            QVERIFY(QJsonDocument::fromJson(j.out.toUtf8()).isObject());
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCli)

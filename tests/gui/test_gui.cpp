@@ -5,6 +5,7 @@
 #include "app/browser_widget.h"
 #include "app/busy_button.h"
 #include "app/fortune/english_name_window.h"
+#include "app/fortune/knowledge_window.h"
 #include "app/fortune/surname_origin_window.h"
 #include "app/generate/attribute_viewer_window.h"
 #include "app/generate/classic_naming.h"
@@ -29,6 +30,7 @@
 #include "core/settings.h"
 #include "engine/dictionary.h"
 #include "engine/report.h"
+#include "fortune/online_readings.h"
 #include "generate/classic.h"
 #include "generate/pool_documents.h"
 #include "generate/result_list.h"
@@ -46,6 +48,7 @@
 #include <QClipboard>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -1050,7 +1053,7 @@ private slots:
         } buttons[] = {
             {1, 1},  {2, -1},  {3, 0},  {10, -1}, {17, 7}, {13, 11}, {6, 13},  {5, 3},   {4, 3},
             {22, 3}, {21, 9},  {20, 4}, {29, 9},  {28, 9}, {12, -1}, {11, -1}, {18, 10}, {16, -1},
-            {15, 8}, {30, -1}, {9, 3},  {8, 3},   {7, 3},  {23, 3},  {24, -1}, {19, 5},  {14, 12},
+            {15, 8}, {30, -1}, {9, 3},  {8, 3},   {7, 3},  {23, 3},  {24, 9},  {19, 5},  {14, 12},
         };
         for (const auto &b : buttons) {
             const QString name = QStringLiteral("超级按钮%1").arg(b.number);
@@ -1362,6 +1365,351 @@ private slots:
         QVERIFY(!origin.browser()->url().path().endsWith(QStringLiteral("index.htm")));
         QVERIFY(!origin.findSurname(QStringLiteral("没有")));
         QCOMPARE(f.messages.last().text, QStringLiteral("对不起,未找到此姓氏"));
+    }
+
+    // "育儿知识": the reader lists a category, shows the chosen article from the site and comes back
+    // to the article read last when the category is chosen again.
+    void parentingReader()
+    {
+        GuiFixture f;
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮16")), Qt::LeftButton);
+        auto *reader = w->findChild<KnowledgeWindow *>();
+        QVERIFY(reader);
+        QTRY_VERIFY(!reader->filling());
+        QTreeWidget *list = reader->articleList();
+        const QList<ArticleCategory> &all = ArticleCategories();
+        QCOMPARE(reader->categoryBox()->count(), 15);
+        QCOMPARE(list->topLevelItemCount(), all[0].articles.size());
+        QVERIFY(list->topLevelItemCount() > 5);
+        QCOMPARE(reader->windowTitle(), QStringLiteral("育儿知识天天读"));
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QVERIFY(reader->browser()->url().path().endsWith(QStringLiteral("/Y20120128/page1/a0_1.htm")));
+
+        list->setCurrentItem(list->topLevelItem(5));
+        QCOMPARE(ReadSetting(QStringLiteral("育儿知识天天读")), QStringLiteral("5"));
+        QCOMPARE(reader->browser()->url().path(), QStringLiteral("/Y20120128/page1/") + all[0].articles[5].file);
+
+        // Another category, then back: the sixth daily read is chosen again.
+        QSignalSpy filled(reader, &KnowledgeWindow::listFilled);
+        reader->categoryBox()->setCurrentIndex(3);
+        QTRY_COMPARE(filled.size(), 1);
+        QCOMPARE(list->topLevelItemCount(), all[3].articles.size());
+        QVERIFY(reader->browser()->url().path().startsWith(QStringLiteral("/Y20120128/page8/a3_")));
+        reader->categoryBox()->setCurrentIndex(0);
+        QTRY_COMPARE(filled.size(), 2);
+        QCOMPARE(list->currentItem(), list->topLevelItem(5));
+        QVERIFY(f.messages.isEmpty());
+        reader->close();
+    }
+
+    // Page 民: each form posts its side and period and shows the reading in "预测结果".
+    void folkForecasts()
+    {
+        GuiFixture f;
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮13")), Qt::LeftButton);
+        QCOMPARE(f.page(), 11);
+        struct Case {
+            const char16_t *side;   // the radio button to tick, or nullptr
+            const char16_t *combo;
+            int index;
+            const char16_t *button;
+            QStringList shows;
+        };
+        const Case cases[] = {
+            {u"单选框3", u"组合框9", 0, u"按钮11", {QStringLiteral("耳鸣 · 左耳 · 丑时"), QStringLiteral("主口舌")}},
+            {u"单选框5", u"组合框10", 10, u"按钮12", {QStringLiteral("眼跳 · 右眼 · 亥时"), QStringLiteral("主官事")}},
+            {nullptr, u"组合框11", 3, u"按钮13", {QStringLiteral("心惊 · 辰时"), QStringLiteral("主成名喜事")}},
+            {nullptr, u"组合框12", 8, u"按钮14", {QStringLiteral("面热 · 酉时"), QStringLiteral("主有高人来相见")}},
+        };
+        for (const Case &c : cases) {
+            f.messages.clear();
+            if (c.side)
+                QTest::mouseClick(f.control<QRadioButton>(QString::fromUtf16(c.side)), Qt::LeftButton);
+            f.control<QComboBox>(QString::fromUtf16(c.combo))->setCurrentIndex(c.index);
+            auto *start = f.control<QPushButton>(QString::fromUtf16(c.button));
+            QVERIFY(start->isEnabled());
+            QTest::mouseClick(start, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(f.messages.size(), 1, 10000);
+            QCOMPARE(f.messages[0].title, QStringLiteral("预测结果"));
+            QCOMPARE(f.messages[0].icon, QMessageBox::Information);
+            for (const QString &text : c.shows)
+                QVERIFY2(f.messages[0].text.contains(text), qPrintable(f.messages[0].text));
+            QCOMPARE(start->text(), QStringLiteral("开始分析"));
+            QVERIFY(start->isEnabled());
+        }
+        Q_UNUSED(w);
+    }
+
+    // Page 配, also run by the navigation button: the entry of the chosen pair.
+    void bloodPairingPage()
+    {
+        GuiFixture f;
+        f.start();
+        auto *box = f.control<QPlainTextEdit>(QStringLiteral("编辑框8"));
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮19")), Qt::LeftButton);
+        QCOMPARE(f.page(), 5);
+        QVERIFY(box->toPlainText().startsWith(QStringLiteral(
+            "「男生」血型为「O」,「女生」血型为「O」\n\n「血型配对」结果：同志式爱的组合 \n生活方式一致")));
+        const struct {
+            int man, woman;
+            const char16_t *start;
+        } cases[] = {
+            {1, 3, u"「男生」血型为「A」,「女生」血型为「AB」\n\n「血型配对」结果：由相爱、尊敬定局 \n"},
+            {3, 3, u"「男生」血型为「AB」,「女生」血型为「AB」\n\n「血型配对」结果：经不起外部攻击 \n"},
+        };
+        for (const auto &c : cases) {
+            f.control<QComboBox>(QStringLiteral("组合框5"))->setCurrentIndex(c.man);
+            f.control<QComboBox>(QStringLiteral("组合框6"))->setCurrentIndex(c.woman);
+            QTest::mouseClick(f.control<QPushButton>(QStringLiteral("按钮3")), Qt::LeftButton);
+            const QString shown = box->toPlainText();
+            QVERIFY2(shown.startsWith(QString::fromUtf16(c.start)), qPrintable(shown.left(60)));
+            QVERIFY(!shown.contains(QLatin1Char('#')) && shown.count(QStringLiteral("「男生」")) == 1);
+        }
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // Page 钮 shows the site's pages for the chart's birthday, star sign and zodiac; "节日大全"
+    // writes the festival list and shows it.
+    void luckyCodesAndFestivals()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("组合框_年"), QStringLiteral("38")},
+                         {QStringLiteral("组合框_月"), QStringLiteral("8")},
+                         {QStringLiteral("组合框_日"), QStringLiteral("9")},
+                         {QStringLiteral("组合框_时"), QStringLiteral("15")}});
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮6")), Qt::LeftButton);
+        QCOMPARE(f.page(), 13);
+        auto *title = f.control<QLabel>(QStringLiteral("网页标题透明标签"));
+        auto *browser = f.control<BrowserWidget>(QStringLiteral("超文本浏览框2"));
+        QSignalSpy titles(browser, &BrowserWidget::titleChanged);
+        const struct {
+            const char16_t *button, *caption, *path;
+        } cases[] = {
+            {u"按钮18", u"9月10日的生日密码", u"/Y20120128/srmm/9-10.htm"},
+            {u"按钮19", u"处女座的星座密码", u"/Y20120128/xzmm/处女座.htm"},
+            {u"按钮21", u"鼠的属相密码", u"/Y20120128/sxmm/鼠.htm"},
+        };
+        for (const auto &c : cases) {
+            auto *b = f.control<QPushButton>(QString::fromUtf16(c.button));
+            QCOMPARE(b->text(), QString::fromUtf16(c.caption));
+            QVERIFY(b->isEnabled());
+            w->showPage(13);
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(f.page(), 9);
+            QCOMPARE(title->text(), QString::fromUtf16(c.caption));
+            QCOMPARE(browser->url(), gbkUrl(siteBase(), QString::fromUtf16(c.path)));
+        }
+        // The served page carries the same title (its file name reached the service as GBK).
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::any_of(titles.begin(), titles.end(),
+                        [](const QList<QVariant> &a) { return a[0].toString() == QStringLiteral("鼠的属相密码"); }),
+            20000);
+
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮24")), Qt::LeftButton);
+        QCOMPARE(f.page(), 9);
+        QCOMPARE(title->text(), QStringLiteral("节日大全"));
+        const QString path = w->workDir() + QStringLiteral("temp.htm");
+        QCOMPARE(browser->url(), QUrl::fromLocalFile(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = fromGbk(file.readAll());
+        QVERIFY(page.contains(QStringLiteral("新年元旦[01/01] 腊八节[农历十二月初八]<br> <br>")));
+        QVERIFY(page.contains(QStringLiteral("端午节[农历五月初五]")) && !page.contains(QStringLiteral("端午节[06/15]")));
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // The high-score list checks its names off the GUI thread: the 提示 column fills in, and
+    // "只看无警告的名字" hides the names with a warning (here the homophones) and shows them again.
+    void highScoreWarningFilter()
+    {
+        GuiFixture f;
+        f.writeSettings({{keys::surname, QStringLiteral("范")}});
+        MainWindow *w = f.start();
+        f.control<QPushButton>(QStringLiteral("超级按钮12"))->click();
+        HighScoreWindow *hs = w->highScoreWindow();
+        QVERIFY(hs);
+        ResultListModel *model = hs->model();
+        const QList<std::pair<QString, QString>> names{
+            {"范", "统"}, {"张", "子涵"}, {"杜", "子腾"}, {"范", "文清"}, {"史", "珍香"}};
+        QList<QStringList> rows;
+        for (const auto &[surname, given] : names)
+            rows.append(MakeNameCandidate(surname, given).cells());
+        model->appendRows(rows);
+        const int hint = model->qualityColumn();
+        QCOMPARE(model->headerData(hint, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("提示"));
+        QTRY_VERIFY_WITH_TIMEOUT(model->uncheckedNames().isEmpty(), 5000);
+        QCOMPARE(model->index(0, hint).data().toString(), QStringLiteral("警告：谐音"));
+        QCOMPARE(model->index(1, hint).data().toString(), QString());
+
+        auto *view = hs->findChild<ResultListView *>(QStringLiteral("超级列表框1"));
+        auto *box = hs->findChild<QCheckBox *>(QStringLiteral("只看无警告的名字"));
+        QVERIFY(view && box && box->isVisible());
+        box->click();
+        QStringList shown;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (!view->isRowHidden(r, {}))
+                shown.append(model->cell(r, 1));
+        QCOMPARE(shown, (QStringList{"张子涵", "范文清"}));
+        // Rows that arrive later are checked and filtered too.
+        model->appendRows({MakeNameCandidate("吴", "理").cells()});
+        QTRY_VERIFY_WITH_TIMEOUT(view->isRowHidden(5, {}), 5000);
+        box->click();
+        for (int r = 0; r < model->rowCount(); ++r)
+            QVERIFY(!view->isRowHidden(r, {}));
+        hs->close();
+    }
+
+    // Pages 生, 机 and 称: the bodies the forms post, then the readings of the program's own
+    // service in their boxes, bad input included.
+    void onlineReadingPages()
+    {
+        GuiFixture f;
+        // First a service that records what the forms send.
+        ContentService recorder;
+        QStringList bodies;
+        for (const char *path : {"/yuce/snsn.asp", "/sm/sm.asp"}) {
+            recorder.addRoute(QString::fromLatin1(path), [&bodies](const ServiceRequest &r) {
+                bodies << QString::fromLatin1(r.body);
+                return ServiceReply::html(QStringLiteral("小公主"));
+            });
+        }
+        const quint16 port = recorder.start();
+        QVERIFY(port);
+        f.writeSettings({{QStringLiteral("ForecastServiceBase"), QStringLiteral("http://127.0.0.1:%1").arg(port)}});
+        MainWindow *w = f.start();
+        auto *boyGirl = f.control<QPushButton>(QStringLiteral("按钮4"));
+        auto *weigh = f.control<QPushButton>(QStringLiteral("按钮15"));
+        QVERIFY(boyGirl->isEnabled() && weigh->isEnabled());
+
+        f.control<QLineEdit>(QStringLiteral("编辑框9"))->clear();
+        QTest::mouseClick(boyGirl, Qt::LeftButton);
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages[0].title, QStringLiteral("提示"));
+        QCOMPARE(f.messages[0].text, QStringLiteral("请输入完整"));
+        f.control<QLineEdit>(QStringLiteral("编辑框9"))->setText(QStringLiteral("王"));
+        f.control<QLineEdit>(QStringLiteral("编辑框10"))->setText(QStringLiteral("芳"));
+        f.control<QComboBox>(QStringLiteral("组合框7"))->setCurrentText(QStringLiteral("25"));
+        f.control<QComboBox>(QStringLiteral("组合框8"))->setCurrentText(QStringLiteral("3"));
+        QTest::mouseClick(boyGirl, Qt::LeftButton);
+        QTRY_COMPARE(bodies.size(), 1);
+        QCOMPARE(fromGbk(bodies[0].toLatin1()), QStringLiteral("act=ok&cs=1&mqname=王芳&nn=25&yue=3"));
+        QTRY_COMPARE(f.messages.size(), 2);
+        QCOMPARE(f.messages[1].title, QStringLiteral("查询结果"));
+        QVERIFY(f.messages[1].text.startsWith(QStringLiteral("恭喜,您的宝贝可能是位千金\r\n\r\n")));
+        QCOMPARE(ReadSetting(QStringLiteral("生男生女_姓")), QStringLiteral("王"));
+        QCOMPARE(ReadSetting(QStringLiteral("生男生女_名")), QStringLiteral("芳"));
+
+        const QList<std::pair<QString, QString>> birth = {{QStringLiteral("组合框13"), QStringLiteral("2008")},
+                                                          {QStringLiteral("组合框14"), QStringLiteral("9")},
+                                                          {QStringLiteral("组合框15"), QStringLiteral("10")},
+                                                          {QStringLiteral("组合框16"), QStringLiteral("15")}};
+        for (const auto &[name, value] : birth)
+            f.control<QComboBox>(name)->setCurrentText(value);
+        QTest::mouseClick(weigh, Qt::LeftButton);
+        QTRY_COMPARE(bodies.size(), 2);
+        QCOMPARE(bodies[1], QStringLiteral("xing=%D0%D5&ming=%C3%FB&xingbie=%C4%D0&xuexing=A&nian=2008&yue=9&ri=10&hh=15&mm=0"));
+        QTRY_VERIFY(weigh->isEnabled());
+
+        // Now the program's own service.
+        f.writeSettings({{QStringLiteral("ForecastServiceBase"), QString()}});
+        f.messages.clear();
+        QTest::mouseClick(boyGirl, Qt::LeftButton);
+        QCOMPARE(boyGirl->text(), kBusyCaption);
+        QTRY_COMPARE(f.messages.size(), 1);
+        QVERIFY(f.messages[0].text.startsWith(QStringLiteral("恭喜,您的宝贝可能是位公子"))); // 25, month 3
+        QCOMPARE(boyGirl->text(), QStringLiteral("查询"));
+
+        auto *box = f.control<QPlainTextEdit>(QStringLiteral("编辑框6"));
+        QTest::mouseClick(weigh, Qt::LeftButton);
+        QTRY_VERIFY(box->toPlainText().startsWith(QStringLiteral("骨重：4.7两")));
+        QVERIFY(box->toPlainText().contains(QStringLiteral("称骨歌：此命推求旺末年，妻荣子贵自怡然。")));
+        QVERIFY(box->toPlainText().contains(QStringLiteral("命书解释：农历戊子年八月十一申时")));
+        f.control<QComboBox>(QStringLiteral("组合框13"))->setCurrentText(QStringLiteral("2023"));
+        f.control<QComboBox>(QStringLiteral("组合框14"))->setCurrentText(QStringLiteral("2"));
+        f.control<QComboBox>(QStringLiteral("组合框15"))->setCurrentText(QStringLiteral("30"));
+        QTest::mouseClick(weigh, Qt::LeftButton);
+        QTRY_VERIFY(box->toPlainText().contains(QStringLiteral("没有30日")));
+        QCOMPARE(weigh->text(), QStringLiteral("称骨算命"));
+
+        auto *number = f.control<QLineEdit>(QStringLiteral("编辑框11"));
+        auto *query = f.control<QPushButton>(QStringLiteral("按钮6"));
+        f.messages.clear();
+        QTest::mouseClick(query, Qt::LeftButton); // empty: nothing at all
+        QCOMPARE(query->text(), QStringLiteral("查询"));
+        number->setText(QStringLiteral("13812345678"));
+        QTest::mouseClick(query, Qt::LeftButton);
+        QTRY_COMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages[0].title, QStringLiteral("号码13812345678吉凶分析"));
+        QVERIFY2(f.messages[0].text.contains(QStringLiteral("数理：78")), qPrintable(f.messages[0].text));
+        number->setText(QStringLiteral("138abc45678"));
+        QTest::mouseClick(query, Qt::LeftButton);
+        QTRY_COMPARE(f.messages.size(), 2);
+        QVERIFY(f.messages[1].text.contains(QStringLiteral("只由数字组成")));
+        QVERIFY(w->isVisible());
+    }
+
+    // Page 评: an analysis never fetched hides the browser until 按钮1 asks the service; the
+    // result is kept and shown again, without a request, when the same analysis is chosen.
+    void analysisFetchedAndShownAgain()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("编辑框4.内容"), QStringLiteral("张")},
+                         {QStringLiteral("编辑框5.内容"), QStringLiteral("伟")}});
+        MainWindow *w = f.start();
+        auto *browser = f.control<BrowserWidget>(QStringLiteral("超文本浏览框1"));
+        auto *go = f.control<QPushButton>(QStringLiteral("按钮1"));
+        f.control<QComboBox>(QStringLiteral("组合框2"))->setCurrentText(QStringLiteral("1990"));
+        f.control<QComboBox>(QStringLiteral("组合框3"))->setCurrentText(QStringLiteral("5"));
+        f.control<QComboBox>(QStringLiteral("组合框4"))->setCurrentText(QStringLiteral("20"));
+        QSignalSpy shown(w, &MainWindow::analysisShown);
+        w->showAnalysis(QStringLiteral("今日运气"));
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(shown[0][1].toBool(), false);
+        QVERIFY(!browser->isVisible());
+        QCOMPARE(go->text(), QStringLiteral("今日运气"));
+        QVERIFY(go->isEnabled());
+
+        QTest::mouseClick(go, Qt::LeftButton);
+        QCOMPARE(go->text(), kBusyCaption);
+        QTRY_COMPARE(shown.size(), 2);
+        QCOMPARE(shown[1][1].toBool(), true);
+        QVERIFY(browser->isVisible());
+        QCOMPARE(go->text(), QStringLiteral("今日运气"));
+        const QString path = w->tempDir() + QStringLiteral("张伟_今日运气.htm");
+        QCOMPARE(browser->url(), QUrl::fromLocalFile(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = fromGbk(file.readAll());
+        file.close();
+        QVERIFY(page.contains(QStringLiteral("张伟今日运气的结果为：<br>")));
+        QVERIFY(page.endsWith(analysisCreditLine()));
+
+        // Another analysis, then back: the stored page, which no request touches.
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(toGbk(QStringLiteral("<p>早先的结果</p>")));
+        file.close();
+        w->showAnalysis(QStringLiteral("人物分析"));
+        QTRY_COMPARE(shown.size(), 3);
+        QVERIFY(!browser->isVisible());
+        w->showAnalysis(QStringLiteral("今日运气"));
+        QTRY_COMPARE(shown.size(), 4);
+        QVERIFY(browser->isVisible());
+        QCOMPARE(browser->url(), QUrl::fromLocalFile(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(fromGbk(file.readAll()), QStringLiteral("<p>早先的结果</p>"));
+
+        // A name analysed by the first cut: the page opens at "您用".
+        w->showAnalysis(QStringLiteral("人物分析"));
+        QTest::mouseClick(go, Qt::LeftButton);
+        QTRY_VERIFY(browser->isVisible() && browser->url().toLocalFile().endsWith(QStringLiteral("张伟_人物分析.htm")));
+        QFile a(browser->url().toLocalFile());
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QVERIFY(fromGbk(a.readAll()).startsWith(QStringLiteral("<title>分析结果</title>您用“张伟”")));
+        QVERIFY(f.messages.isEmpty());
     }
 
     // "起英文名": the window opens with the baby's surname and sex and the remembered range and
