@@ -103,12 +103,12 @@ QList<EnglishNameRow> ParseEnglishNameReply(const QString &reply, int minLength,
 QString EnglishNamePage(const QList<EnglishNameRow> &rows)
 {
     static const QString rule = QStringLiteral(
-        "<tr><td colspan=\"3\" height=\"1\" bgcolor=\"#CCCCCC\"></td></tr>\n");
+        "<tr><td colspan=\"3\" height=\"1\" bgcolor=\"#CCCCCC\" class=\"rule\"></td></tr>\n");
     static const QString page = QStringLiteral(
         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
         "<title>英文名</title>"
         "<style>body{margin:8px;font-size:14px;font-family:'Noto Sans CJK SC',sans-serif}"
-        "td{padding:5px 6px;line-height:1.5}</style></head>\n<body>\n"
+        "td{padding:5px 6px;line-height:1.5}td.rule{padding:0;height:1px;line-height:0;font-size:0}</style></head>\n<body>\n"
         "<table width=\"99%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\" "
         "background=\"backpic2.gif\">\n"
         "<tr><td width=\"18%\"><b><font color=\"#FF6600\">英文名</font></b></td>"
@@ -116,7 +116,7 @@ QString EnglishNamePage(const QList<EnglishNameRow> &rows)
         "<td><b><font color=\"#FF6600\"></font></b></td></tr>\n") +
         rule + QStringLiteral("替换</table>\n</body></html>\n");
     static const QString row = QStringLiteral(
-        "<tr><td><b><font face=\"Arial\" color=\"#FF3300\">{/英文名}</font></b></td>"
+        "<tr><td><b><font face=\"Arial, Helvetica, sans-serif\" color=\"#FF3300\">{/英文名}</font></b></td>"
         "<td><font color=\"#3C3C3C\">{/中文读音}</font></td>"
         "<td><font color=\"#C0C0C0\">{/附加信息}</font></td></tr>\n") + rule;
     QString body;

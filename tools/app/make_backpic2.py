@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Write data/app/backpic2.gif, the background of the English-name page: four soft warm bands,
+"""Write data/app/backpic2.gif, the background of the English-name page: four very soft warm bands,
 light enough for grey text on top.  A plain GIF encoder (a clear code every two pixels keeps the
 codes at three bits), so that no image library is needed."""
 import pathlib
 
 OUT = pathlib.Path(__file__).resolve().parents[2] / "data/app/backpic2.gif"
-PALETTE = [(0xFF, 0xFD, 0xF8), (0xFC, 0xF8, 0xEF), (0xFA, 0xF3, 0xE7), (0xF7, 0xEF, 0xE0)]
+PALETTE = [(0xFF, 0xFD, 0xF8), (0xFE, 0xFC, 0xF6), (0xFE, 0xFB, 0xF3), (0xFD, 0xFA, 0xF1)]
 WIDTH, HEIGHT = 4, 48
 
 
