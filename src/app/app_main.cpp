@@ -254,6 +254,15 @@ int runDesktop(int argc, char **argv)
                 target = modal;
             else if (QWidget *active = QApplication::activeWindow(); active && active != &window && !clicks.isEmpty())
                 target = active;
+            else if (!clicks.isEmpty()) {
+                // Without a window manager a new window may never become the active one: take the
+                // visible window a click opened.
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (w != &window && w->isVisible() && w->isWindow() && !w->isMinimized() &&
+                        w->parentWidget() == &window)
+                        target = w;
+                }
+            }
             if (target != &window && target->windowState() & Qt::WindowMaximized &&
                 target->screen() && target->size() != target->screen()->availableGeometry().size())
                 target->setGeometry(target->screen()->availableGeometry()); // no window manager

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/fortune/knowledge_window.h"
 #include "app/fortune/surname_origin_window.h"
 #include "app/generators/combination_window.h"
 #include "app/generators/high_score_window.h"
@@ -20,6 +21,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "engine/report.h"
+#include "fortune/local_tables.h"
 #include "fortune/online_readings.h"
 
 #include <QApplication>
@@ -767,10 +769,13 @@ void MainWindow::fillNicknameLabel()
                                          surname.isEmpty() ? tr("未设置") : surname));
 }
 
-void MainWindow::navKnowledge(NavButton *b)
+void MainWindow::navKnowledge(NavButton *)
 {
-    // No marker for this one; the reader window comes with the reference views.
-    laterWindow(b);
+    // No marker for this one: the reader opens in its own window.
+    auto *reader = new KnowledgeWindow(this);
+    reader->showMaximized();
+    reader->raise();
+    reader->activateWindow();
 }
 
 std::pair<QString, QString> MainWindow::historyDate() const
@@ -795,15 +800,25 @@ void MainWindow::navHistoryToday(NavButton *b)
 void MainWindow::navFestivals(NavButton *b)
 {
     markButton(b);
-    // The festival list comes with the local fortune tables.
-    laterWindow(b);
+    // The list's lines become "<br>"-separated lines of a page; the head only names its charset, so
+    // that the browser reads the GBK file as written.
+    const QString path = workDir_ + QStringLiteral("temp.htm");
+    const QUrl url = writeReplyPage(
+        path, QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                             "charset=gb2312\"><title>节日大全</title></head><body>") +
+                  festivalPageHtml() + QStringLiteral("</body></html>"));
+    if (url.isEmpty()) {
+        showMessage(this, QMessageBox::Warning, tr("节日大全"), tr("无法写入文件：") + path);
+        return;
+    }
+    showWebPage(tr("节日大全"), url);
 }
 
 void MainWindow::navBloodType(NavButton *b)
 {
     showPage(BloodPage);
     markButton(b);
-    // Its "查看" runs here once the blood-type table is part of the program.
+    bloodShow_->click();
 }
 
 void MainWindow::runAnalysisButton()

@@ -270,6 +270,7 @@ private:
     QPushButton *luckyBirthday_ = nullptr;
     QPushButton *luckyStar_ = nullptr;
     QPushButton *luckyZodiac_ = nullptr;
+    QPushButton *bloodShow_ = nullptr;
 
     // Combos stored with RangeCombo, in the order they are saved at exit.
     struct RangeComboEntry {

@@ -4,6 +4,7 @@
 
 #include "app/addresses.h"
 #include "app/analysis.h"
+#include "app/busy_button.h"
 #include "app/browser_widget.h"
 #include "app/chart_view.h"
 #include "app/generate/classic_naming.h"
@@ -11,7 +12,10 @@
 #include "app/generators/screening_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
+#include "core/gbk.h"
 #include "engine/char_query.h"
+#include "fortune/folk_forecast.h"
+#include "fortune/local_tables.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -115,15 +119,6 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretchAtEnd = t
     if (stretchAtEnd)
         h->addStretch(1);
     return h;
-}
-
-QStringList twoHourPeriods()
-{
-    return {
-        QStringLiteral("01-03[丑时]"), QStringLiteral("03-05[寅时]"), QStringLiteral("05-07[卯时]"),
-        QStringLiteral("07-09[辰时]"), QStringLiteral("09-11[巳时]"), QStringLiteral("11-13[午时]"),
-        QStringLiteral("13-15[未时]"), QStringLiteral("15-17[申时]"), QStringLiteral("17-19[酉时]"),
-        QStringLiteral("19-21[戌时]"), QStringLiteral("21-23[亥时]")};
 }
 
 } // namespace
@@ -398,11 +393,14 @@ QWidget *MainWindow::buildBloodPage()
                                QStringLiteral("AB")};
     auto *man = comboWith(QStringLiteral("组合框5"), types);
     auto *woman = comboWith(QStringLiteral("组合框6"), types);
-    auto *show = button(QStringLiteral("按钮3"), tr("查看"), true);
-    markForLaterRelease(show);
-    v->addLayout(
-        row({textLabel(tr("男血型"), man), man, textLabel(tr("女血型"), woman), woman, show}));
-    v->addWidget(resultBox(QStringLiteral("编辑框8")), 1);
+    bloodShow_ = button(QStringLiteral("按钮3"), tr("查看"), true);
+    v->addLayout(row(
+        {textLabel(tr("男血型"), man), man, textLabel(tr("女血型"), woman), woman, bloodShow_}));
+    auto *result = resultBox(QStringLiteral("编辑框8"));
+    v->addWidget(result, 1);
+    connect(bloodShow_, &QPushButton::clicked, this, [man, woman, result] {
+        result->setPlainText(bloodTypePairing(man->currentText(), woman->currentText()));
+    });
     return pageWidget(v);
 }
 
@@ -516,36 +514,47 @@ QWidget *MainWindow::buildFolkPage()
     grid->setSpacing(10);
 
     struct Folk {
-        const char16_t *title;
+        const char16_t *kind;
         const char16_t *left;
         const char16_t *right;
         const char16_t *combo;
         const char16_t *button;
     };
     const Folk folks[] = {
-        {u"耳鸣预测", u"单选框3", u"单选框4", u"组合框9", u"按钮11"},
-        {u"眼跳预测", u"单选框6", u"单选框5", u"组合框10", u"按钮12"},
-        {u"心惊预测", nullptr, nullptr, u"组合框11", u"按钮13"},
-        {u"面热预测", nullptr, nullptr, u"组合框12", u"按钮14"},
+        {u"耳鸣", u"单选框3", u"单选框4", u"组合框9", u"按钮11"},
+        {u"眼跳", u"单选框6", u"单选框5", u"组合框10", u"按钮12"},
+        {u"心惊", nullptr, nullptr, u"组合框11", u"按钮13"},
+        {u"面热", nullptr, nullptr, u"组合框12", u"按钮14"},
     };
     int i = 0;
     for (const Folk &f : folks) {
-        auto *box = new QGroupBox(QString::fromUtf16(f.title));
+        const ForecastForm *form = forecastForm(QString::fromUtf16(f.kind));
+        Q_ASSERT(form);
+        auto *box = new QGroupBox(form->title);
         auto *bv = new QVBoxLayout(box);
         bv->setSpacing(8);
+        QRadioButton *left = nullptr;
         if (f.left) {
-            auto *left = named(new QRadioButton(tr("左")), QString::fromUtf16(f.left));
+            left = named(new QRadioButton(tr("左")), QString::fromUtf16(f.left));
             auto *right = named(new QRadioButton(tr("右")), QString::fromUtf16(f.right));
             left->setChecked(true);
             bv->addLayout(row({left, right}));
         } else {
             bv->addWidget(hintLabel(tr("不分左右")));
         }
-        auto *time = comboWith(QString::fromUtf16(f.combo), twoHourPeriods());
+        auto *time = comboWith(QString::fromUtf16(f.combo), forecastPeriods());
         bv->addLayout(row({textLabel(tr("时间"), time), time}));
         auto *start = button(QString::fromUtf16(f.button), tr("开始分析"), true);
-        markForLaterRelease(start);
         bv->addLayout(row({start}));
+        connect(start, &QPushButton::clicked, this, [this, form, left, time, start] {
+            const QString side = !left || left->isChecked() ? tr("左") : tr("右");
+            const QString url = forecastServiceBase() + form->path;
+            postBehindButton(start, url, forecastBody(*form, side, time->currentIndex() + 1),
+                             [this](const QByteArray &reply) {
+                                 showMessage(this, QMessageBox::Information, tr("预测结果"),
+                                             forecastResult(fromGbk(reply)));
+                             });
+        });
         grid->addWidget(box, i / 2, i % 2);
         ++i;
     }
@@ -588,9 +597,23 @@ QWidget *MainWindow::buildLuckyPage()
     int i = 0;
     for (QPushButton *b : {luckyBirthday_, luckyStar_, luckyZodiac_}) {
         b->setMinimumSize(220, 40);
-        markForLaterRelease(b);
         v->addLayout(row({b, hintLabel(descriptions[i++])}));
     }
+    // Each button shows its page of the site under the caption it carries; the addresses come from
+    // the chart like the captions (written by the navigation button "幸运密码").
+    connect(luckyBirthday_, &QPushButton::clicked, this, [this] {
+        showWebPage(chart_.monthText + QStringLiteral("月") + chart_.dayText +
+                        QStringLiteral("日的生日密码"),
+                    gbkUrl(siteBase(), birthdayCodePath(chart_.monthText, chart_.dayText)));
+    });
+    connect(luckyStar_, &QPushButton::clicked, this, [this] {
+        showWebPage(chart_.starSign + QStringLiteral("的星座密码"),
+                    gbkUrl(siteBase(), starSignCodePath(chart_.starSign)));
+    });
+    connect(luckyZodiac_, &QPushButton::clicked, this, [this] {
+        showWebPage(chart_.zodiac + QStringLiteral("的属相密码"),
+                    gbkUrl(siteBase(), zodiacCodePath(chart_.zodiac)));
+    });
     v->addStretch(1);
     return pageWidget(v);
 }

@@ -3,6 +3,8 @@
 
 #include "calendar/bazi.h"
 #include "calendar/calendar.h"
+#include "calendar/favourable.h"
+#include "core/settings.h"
 #include "core/paths.h"
 
 #include <QJsonArray>
@@ -221,8 +223,10 @@ int runChart(Context &ctx)
         return runBatch(ctx);
     }
     const bool raw = ctx.takeFlag(QStringLiteral("--raw"));
+    const bool favourable = ctx.takeFlag(QStringLiteral("--favourable"));
     if (ctx.args.size() != 4)
-        return ctx.usageError(QStringLiteral("usage: chart YEAR MONTH DAY HOUR [--raw] [--json]"));
+        return ctx.usageError(
+            QStringLiteral("usage: chart YEAR MONTH DAY HOUR [--favourable] [--raw] [--json]"));
     if (const int rc = checkNumbers(ctx, ctx.args,
                                     {QStringLiteral("年"), QStringLiteral("月"),
                                      QStringLiteral("日"), QStringLiteral("时")}))
@@ -236,14 +240,34 @@ int runChart(Context &ctx)
     const QString page = jm::DataDir() + jm::chartPageFileName();
     if (!jm::writeChartPage(*chart, jm::DataDir()))
         return ctx.failure(QStringLiteral("无法写入 %1").arg(page));
-    if (ctx.json) {
-        ctx.printJson(chartJson(*chart, page));
-    } else if (raw) {
-        ctx.write(chart->chartText);
-    } else {
-        QString text = chart->chartText;
-        ctx.write(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    jm::FavourableElement fav;
+    if (favourable) {
+        fav = jm::ComputeFavourableElement(*chart);
+        jm::OverrideFavourableElement(fav, jm::ReadSetting(QString::fromUtf16(jm::kFavourableSettingKey)));
     }
+    if (ctx.json) {
+        QJsonObject o = chartJson(*chart, page);
+        if (favourable)
+            o.insert("favourable", QJsonObject{{"element", fav.element},
+                                               {"second", fav.second},
+                                               {"computed", fav.computed},
+                                               {"overridden", fav.overridden},
+                                               {"dayMaster", fav.dayMaster},
+                                               {"strong", fav.strong},
+                                               {"threePillars", fav.threePillars},
+                                               {"support", fav.support},
+                                               {"oppose", fav.oppose},
+                                               {"reasoning", fav.reasoning}});
+        ctx.printJson(o);
+        return 0;
+    }
+    QString text = chart->chartText;
+    if (favourable)
+        text += QStringLiteral("\r\n") + jm::FavourableText(fav) + QStringLiteral("\r\n");
+    if (raw)
+        ctx.write(text);
+    else
+        ctx.write(text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     return 0;
 }
 
@@ -327,11 +351,13 @@ int runLunar(Context &ctx)
 
 JM_CLI_COMMAND(
     "chart", "birth chart (生辰八字) of a date and hour; --batch for many hours",
-    "usage: jiaming-cli chart YEAR MONTH DAY HOUR [--raw] [--json]\n"
+    "usage: jiaming-cli chart YEAR MONTH DAY HOUR [--favourable] [--raw] [--json]\n"
     "       jiaming-cli chart --batch [--json] < lines\n"
     "Prints the chart text (line ends shown as LF; --raw keeps CR LF) and writes the page\n"
     "生辰八字.htm into the data folder. HOUR is 0-23 or 未知. Years 1900-2100.\n"
     "An unknown hour gives the chart of the year, month and day pillars, so marked.\n"
+    "--favourable adds the favourable element (喜用神) with its reasoning (the setting\n"
+    "喜用神 overrides it); with --json an object \"favourable\".\n"
     "An impossible date prints 所选时间不存在 and exits with 1.\n"
     "--batch reads lines \"YEAR MONTH DAY HOUR\" from standard input and prints for each\n"
     "\"年柱 月柱 日柱 时柱 生肖\", or 所选时间不存在 (with --json one JSON object per line).\n",

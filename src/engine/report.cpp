@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "engine/builtin_tables.h"
 #include "engine/dictionary.h"
+#include "engine/name_quality.h"
 
 #include <QFile>
 #include <QHash>
@@ -94,6 +95,12 @@ public:
             break;
         }
     }
+    // A value with its own HTML form (already escaped) and its own text form.
+    void addBoth(const QString &name, const QString &html, const QString &text)
+    {
+        html_.insert(key(name), html);
+        text_.insert(key(name), text);
+    }
     const Values &html() const { return html_; }
     const Values &text() const { return text_; }
 
@@ -101,6 +108,22 @@ private:
     Values html_;
     Values text_;
 };
+
+// The findings of the name checks as the report's list.
+QString qualityHtml(const NameQuality &q)
+{
+    QString out = QStringLiteral("<p>读音：%1（%2）</p>\n  <p>重名：<b>%3</b>。%4</p>\n")
+                      .arg(htmlEscape(q.readings), htmlEscape(q.tonePattern),
+                           CommonnessName(q.commonness), htmlEscape(q.commonnessText));
+    if (q.findings.isEmpty())
+        return out + QStringLiteral("  <p>没有发现读音、字形、字义上的问题。</p>");
+    out += QStringLiteral("  <ul class=\"quality\">\n");
+    for (const NameFinding &f : q.findings)
+        out += QStringLiteral("    <li><span class=\"lv lv%1\">%2</span>%3：%4</li>\n")
+                   .arg(int(f.level))
+                   .arg(FindingLevelName(f.level), FindingKindName(f.kind), htmlEscape(f.text));
+    return out + QStringLiteral("  </ul>");
+}
 
 // What a grid number above 81 reads in the report: the 81 numbers end at 81 and the score leaves
 // such a grid out.
@@ -343,6 +366,9 @@ ReportPages ComposeNameReport(const QString &surname, const QString &given, cons
     v.add(QStringLiteral("性格"), TraitText(grids.ren), ReportValues::TableText);
     v.add(QStringLiteral("评分"), scoreText(score.total), ReportValues::TableText);
     v.add(QStringLiteral("好不好"), ScoreVerdict(score.total), ReportValues::TableText);
+
+    const NameQuality quality = CheckName(pages.surname, pages.given);
+    v.addBoth(QStringLiteral("名字提示"), qualityHtml(quality), NameQualityText(quality));
 
     static const QString marker = QStringLiteral("<!--{/bmf}-->");
     QString html = fill(reportTemplate(), v.html());

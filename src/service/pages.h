@@ -3,6 +3,7 @@
 #include "service/content_service.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace jm {
 
@@ -17,6 +18,13 @@ void registerSurnamePages(ContentService &service);
 void registerCalendarPages(ContentService &service);
 void registerChartPages(ContentService &service);
 void registerPoetryPages(ContentService &service);
+void registerArticlePages(ContentService &service);
+void registerForecastPages(ContentService &service);
+void registerLuckyCodePages(ContentService &service);
+
+// The lines of the birthday lucky-code page of month-day: title, facts, the two readings and the
+// entertainment line; empty when there is no such day.
+QStringList birthdayCodeText(int month, int day);
 
 // The officer of the twelve (0 = 建 … 11 = 闭) that rules a date; -1 outside the calendar.
 int dayOfficer(int year, int month, int day);

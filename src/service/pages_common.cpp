@@ -51,6 +51,9 @@ void registerAllPages(ContentService &service)
     registerCalendarPages(service);
     registerChartPages(service);
     registerPoetryPages(service);
+    registerArticlePages(service);
+    registerForecastPages(service);
+    registerLuckyCodePages(service);
     registerAnalysisPages(service);
     registerReadingPages(service);
 }

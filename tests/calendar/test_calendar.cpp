@@ -1,6 +1,7 @@
 #include "calendar/bazi.h"
 #include "calendar/calendar.h"
 #include "calendar/chart_picture.h"
+#include "calendar/favourable.h"
 #include "core/gbk.h"
 #include "core/paths.h"
 
@@ -811,6 +812,70 @@ private slots:
         QCOMPARE(j.code, code);
         if (code == 0)
             QVERIFY(QJsonDocument::fromJson(j.out.toUtf8()).isObject());
+    }
+
+    // The favourable element of charts whose reading is published. Each of them is a worked
+    // example that popular books on the four pillars reprint again and again, always with the
+    // verdict given here; the pillars are set directly, since some births lie before 1900.
+    void favourableElement_data()
+    {
+        QTest::addColumn<QStringList>("pillars");
+        QTest::addColumn<bool>("strong");
+        QTest::addColumn<QString>("element");
+        // 丁火 born in the 子 month of winter water, two 甲 stems to feed it: weak, wants wood.
+        // (The chart of Mao Zedong, the most reprinted modern example.)
+        QTest::newRow("丁火 in 子") << QStringList{"癸巳", "甲子", "丁酉", "甲辰"} << false << "木";
+        // 庚金 born in 酉 with its blade in season: strong, 丙丁 fire to forge it.
+        // (The chart of the Qianlong emperor.)
+        QTest::newRow("庚金 in 酉") << QStringList{"辛卯", "丁酉", "庚午", "丙子"} << true << "火";
+        // 己土 born in 戌, fed by 巳午 fire: strong, the two 庚 stems drain it.
+        // (The chart of Chiang Kai-shek.)
+        QTest::newRow("己土 in 戌") << QStringList{"丁亥", "庚戌", "己巳", "庚午"} << true << "金";
+        // 丙火 born in 亥 between two 亥 and wet earth: weak, wood to kindle it.
+        // (The chart of Zeng Guofan.)
+        QTest::newRow("丙火 in 亥") << QStringList{"辛未", "己亥", "丙辰", "己亥"} << false << "木";
+    }
+
+    void favourableElement()
+    {
+        QFETCH(QStringList, pillars);
+        QFETCH(bool, strong);
+        QFETCH(QString, element);
+        BaziChart c;
+        c.yearPillar = pillars[0];
+        c.monthPillar = pillars[1];
+        c.dayPillar = pillars[2];
+        c.hourPillar = pillars[3];
+        const FavourableElement f = ComputeFavourableElement(c);
+        QCOMPARE(f.strong, strong);
+        QCOMPARE(f.element, element);
+        QCOMPARE(f.strong, f.support >= f.oppose);
+        QVERIFY(!f.threePillars);
+        QVERIFY2(f.reasoning.contains(strong ? QStringLiteral("偏强") : QStringLiteral("偏弱")),
+                 qPrintable(f.reasoning));
+        QVERIFY(f.reasoning.contains(pillars[2].left(1)));
+    }
+
+    // Without the hour three pillars are read and the text says so; the setting overrides the
+    // element and keeps what the chart gives; a chart without pillars gives nothing.
+    void favourableThreePillarsAndOverride()
+    {
+        const auto chart = ComputeBaziChart("2008", "9", "10", "未知");
+        QVERIFY(chart);
+        FavourableElement f = ComputeFavourableElement(*chart);
+        QVERIFY(f.threePillars);
+        QVERIFY(f.reasoning.startsWith(QStringLiteral("时辰未知")));
+        QCOMPARE(f.dayMaster, QStringLiteral("癸水"));
+        const QString computed = f.element;
+        OverrideFavourableElement(f, QStringLiteral("x"));
+        QVERIFY(!f.overridden);
+        const QString other = computed == QStringLiteral("火") ? QStringLiteral("土") : QStringLiteral("火");
+        OverrideFavourableElement(f, other);
+        QCOMPARE(f.element, other);
+        QCOMPARE(f.computed, computed);
+        QVERIFY(FavourableText(f).contains(QStringLiteral("在设置中指定")));
+        QVERIFY(ComputeFavourableElement(BaziChart()).element.isEmpty());
+        QVERIFY(FavourableText(ComputeFavourableElement(BaziChart())).isEmpty());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/app_info.h"
 #include "app/browser_widget.h"
 #include "app/busy_button.h"
+#include "app/fortune/knowledge_window.h"
 #include "app/fortune/surname_origin_window.h"
 #include "app/generate/attribute_viewer_window.h"
 #include "app/generate/classic_naming.h"
@@ -46,6 +47,7 @@
 #include <QClipboard>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -1050,7 +1052,7 @@ private slots:
         } buttons[] = {
             {1, 1},  {2, -1},  {3, 0},  {10, -1}, {17, 7}, {13, 11}, {6, 13},  {5, 3},   {4, 3},
             {22, 3}, {21, 9},  {20, 4}, {29, 9},  {28, 9}, {12, -1}, {11, -1}, {18, 10}, {16, -1},
-            {15, 8}, {30, -1}, {9, 3},  {8, 3},   {7, 3},  {23, 3},  {24, -1}, {19, 5},  {14, 12},
+            {15, 8}, {30, -1}, {9, 3},  {8, 3},   {7, 3},  {23, 3},  {24, 9},  {19, 5},  {14, 12},
         };
         for (const auto &b : buttons) {
             const QString name = QStringLiteral("超级按钮%1").arg(b.number);
@@ -1363,6 +1365,161 @@ private slots:
         QVERIFY(!origin.findSurname(QStringLiteral("没有")));
         QCOMPARE(f.messages.last().text, QStringLiteral("对不起,未找到此姓氏"));
     }
+
+    // "育儿知识": the reader lists a category, shows the chosen article from the site and comes back
+    // to the article read last when the category is chosen again.
+    void parentingReader()
+    {
+        GuiFixture f;
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮16")), Qt::LeftButton);
+        auto *reader = w->findChild<KnowledgeWindow *>();
+        QVERIFY(reader);
+        QTRY_VERIFY(!reader->filling());
+        QTreeWidget *list = reader->articleList();
+        const QList<ArticleCategory> &all = ArticleCategories();
+        QCOMPARE(reader->categoryBox()->count(), 15);
+        QCOMPARE(list->topLevelItemCount(), all[0].articles.size());
+        QVERIFY(list->topLevelItemCount() > 5);
+        QCOMPARE(reader->windowTitle(), QStringLiteral("育儿知识天天读"));
+        QCOMPARE(list->currentItem(), list->topLevelItem(0));
+        QVERIFY(reader->browser()->url().path().endsWith(QStringLiteral("/Y20120128/page1/a0_1.htm")));
+
+        list->setCurrentItem(list->topLevelItem(5));
+        QCOMPARE(ReadSetting(QStringLiteral("育儿知识天天读")), QStringLiteral("5"));
+        QCOMPARE(reader->browser()->url().path(), QStringLiteral("/Y20120128/page1/") + all[0].articles[5].file);
+
+        // Another category, then back: the sixth daily read is chosen again.
+        QSignalSpy filled(reader, &KnowledgeWindow::listFilled);
+        reader->categoryBox()->setCurrentIndex(3);
+        QTRY_COMPARE(filled.size(), 1);
+        QCOMPARE(list->topLevelItemCount(), all[3].articles.size());
+        QVERIFY(reader->browser()->url().path().startsWith(QStringLiteral("/Y20120128/page8/a3_")));
+        reader->categoryBox()->setCurrentIndex(0);
+        QTRY_COMPARE(filled.size(), 2);
+        QCOMPARE(list->currentItem(), list->topLevelItem(5));
+        QVERIFY(f.messages.isEmpty());
+        reader->close();
+    }
+
+    // Page 民: each form posts its side and period and shows the reading in "预测结果".
+    void folkForecasts()
+    {
+        GuiFixture f;
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮13")), Qt::LeftButton);
+        QCOMPARE(f.page(), 11);
+        struct Case {
+            const char16_t *side;   // the radio button to tick, or nullptr
+            const char16_t *combo;
+            int index;
+            const char16_t *button;
+            QStringList shows;
+        };
+        const Case cases[] = {
+            {u"单选框3", u"组合框9", 0, u"按钮11", {QStringLiteral("耳鸣 · 左耳 · 丑时"), QStringLiteral("主口舌")}},
+            {u"单选框5", u"组合框10", 10, u"按钮12", {QStringLiteral("眼跳 · 右眼 · 亥时"), QStringLiteral("主官事")}},
+            {nullptr, u"组合框11", 3, u"按钮13", {QStringLiteral("心惊 · 辰时"), QStringLiteral("主成名喜事")}},
+            {nullptr, u"组合框12", 8, u"按钮14", {QStringLiteral("面热 · 酉时"), QStringLiteral("主有高人来相见")}},
+        };
+        for (const Case &c : cases) {
+            f.messages.clear();
+            if (c.side)
+                QTest::mouseClick(f.control<QRadioButton>(QString::fromUtf16(c.side)), Qt::LeftButton);
+            f.control<QComboBox>(QString::fromUtf16(c.combo))->setCurrentIndex(c.index);
+            auto *start = f.control<QPushButton>(QString::fromUtf16(c.button));
+            QVERIFY(start->isEnabled());
+            QTest::mouseClick(start, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(f.messages.size(), 1, 10000);
+            QCOMPARE(f.messages[0].title, QStringLiteral("预测结果"));
+            QCOMPARE(f.messages[0].icon, QMessageBox::Information);
+            for (const QString &text : c.shows)
+                QVERIFY2(f.messages[0].text.contains(text), qPrintable(f.messages[0].text));
+            QCOMPARE(start->text(), QStringLiteral("开始分析"));
+            QVERIFY(start->isEnabled());
+        }
+        Q_UNUSED(w);
+    }
+
+    // Page 配, also run by the navigation button: the entry of the chosen pair.
+    void bloodPairingPage()
+    {
+        GuiFixture f;
+        f.start();
+        auto *box = f.control<QPlainTextEdit>(QStringLiteral("编辑框8"));
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮19")), Qt::LeftButton);
+        QCOMPARE(f.page(), 5);
+        QVERIFY(box->toPlainText().startsWith(QStringLiteral(
+            "「男生」血型为「O」,「女生」血型为「O」\n\n「血型配对」结果：同志式爱的组合 \n生活方式一致")));
+        const struct {
+            int man, woman;
+            const char16_t *start;
+        } cases[] = {
+            {1, 3, u"「男生」血型为「A」,「女生」血型为「AB」\n\n「血型配对」结果：由相爱、尊敬定局 \n"},
+            {3, 3, u"「男生」血型为「AB」,「女生」血型为「AB」\n\n「血型配对」结果：经不起外部攻击 \n"},
+        };
+        for (const auto &c : cases) {
+            f.control<QComboBox>(QStringLiteral("组合框5"))->setCurrentIndex(c.man);
+            f.control<QComboBox>(QStringLiteral("组合框6"))->setCurrentIndex(c.woman);
+            QTest::mouseClick(f.control<QPushButton>(QStringLiteral("按钮3")), Qt::LeftButton);
+            const QString shown = box->toPlainText();
+            QVERIFY2(shown.startsWith(QString::fromUtf16(c.start)), qPrintable(shown.left(60)));
+            QVERIFY(!shown.contains(QLatin1Char('#')) && shown.count(QStringLiteral("「男生」")) == 1);
+        }
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // Page 钮 shows the site's pages for the chart's birthday, star sign and zodiac; "节日大全"
+    // writes the festival list and shows it.
+    void luckyCodesAndFestivals()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("组合框_年"), QStringLiteral("38")},
+                         {QStringLiteral("组合框_月"), QStringLiteral("8")},
+                         {QStringLiteral("组合框_日"), QStringLiteral("9")},
+                         {QStringLiteral("组合框_时"), QStringLiteral("15")}});
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮6")), Qt::LeftButton);
+        QCOMPARE(f.page(), 13);
+        auto *title = f.control<QLabel>(QStringLiteral("网页标题透明标签"));
+        auto *browser = f.control<BrowserWidget>(QStringLiteral("超文本浏览框2"));
+        QSignalSpy titles(browser, &BrowserWidget::titleChanged);
+        const struct {
+            const char16_t *button, *caption, *path;
+        } cases[] = {
+            {u"按钮18", u"9月10日的生日密码", u"/Y20120128/srmm/9-10.htm"},
+            {u"按钮19", u"处女座的星座密码", u"/Y20120128/xzmm/处女座.htm"},
+            {u"按钮21", u"鼠的属相密码", u"/Y20120128/sxmm/鼠.htm"},
+        };
+        for (const auto &c : cases) {
+            auto *b = f.control<QPushButton>(QString::fromUtf16(c.button));
+            QCOMPARE(b->text(), QString::fromUtf16(c.caption));
+            QVERIFY(b->isEnabled());
+            w->showPage(13);
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(f.page(), 9);
+            QCOMPARE(title->text(), QString::fromUtf16(c.caption));
+            QCOMPARE(browser->url(), gbkUrl(siteBase(), QString::fromUtf16(c.path)));
+        }
+        // The served page carries the same title (its file name reached the service as GBK).
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::any_of(titles.begin(), titles.end(),
+                        [](const QList<QVariant> &a) { return a[0].toString() == QStringLiteral("鼠的属相密码"); }),
+            20000);
+
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮24")), Qt::LeftButton);
+        QCOMPARE(f.page(), 9);
+        QCOMPARE(title->text(), QStringLiteral("节日大全"));
+        const QString path = w->workDir() + QStringLiteral("temp.htm");
+        QCOMPARE(browser->url(), QUrl::fromLocalFile(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = fromGbk(file.readAll());
+        QVERIFY(page.contains(QStringLiteral("新年元旦[01/01] 腊八节[农历十二月初八]<br> <br>")));
+        QVERIFY(page.contains(QStringLiteral("端午节[农历五月初五]")) && !page.contains(QStringLiteral("端午节[06/15]")));
+        QVERIFY(f.messages.isEmpty());
+    }
+
     // Pages 生, 机 and 称: the bodies the forms post, then the readings of the program's own
     // service in their boxes, bad input included.
     void onlineReadingPages()

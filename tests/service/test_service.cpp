@@ -1,6 +1,7 @@
 // The content service: request parsing, routing, replies on the wire.
 #include "core/gbk.h"
 #include "fortune/http_client.h"
+#include "service/articles.h"
 #include "service/content_service.h"
 #include "service/pages.h"
 #include "service/service_bases.h"
@@ -414,6 +415,49 @@ private slots:
             s.connectToHost(a, port_);
             QVERIFY2(!s.waitForConnected(1000), qPrintable(a.toString()));
         }
+    }
+
+    // Every category's articles are served below its folder, each page with its title, its
+    // neighbours and the line sending parents to a doctor; other files of the folders are missing.
+    void articlePages()
+    {
+        const QList<ArticleCategory> &all = ArticleCategories();
+        QCOMPARE(all.size(), 15);
+        QCOMPARE(all[1].folder, all[10].folder); // shared folders keep their files apart
+        for (const ArticleCategory &c : all) {
+            QVERIFY2(!c.articles.isEmpty(), qPrintable(c.name));
+            const int middle = int(c.articles.size() / 2);
+            const ArticleEntry &a = c.articles[middle];
+            const QString path = QStringLiteral("/Y20120128/%1/%2").arg(c.folder, a.file);
+            const auto parsed = ContentService::parse("GET", path.toUtf8(), {}, {});
+            const ServiceReply reply = service_.dispatch(std::get<ServiceRequest>(parsed));
+            QCOMPARE(reply.status, 200);
+            const QString page = fromGbk(reply.body);
+            QVERIFY2(page.contains(QStringLiteral("<h1>") + a.title.toHtmlEscaped()), qPrintable(path));
+            QVERIFY(page.contains(ArticleDoctorLine()));
+            QVERIFY(page.contains(a.paragraphs.last().toHtmlEscaped()));
+            if (c.articles.size() > 2)
+                QVERIFY(page.contains(QStringLiteral("上一篇：")) && page.contains(QStringLiteral("下一篇：")));
+            QVERIFY(ArticleListText(int(&c - all.data())).contains(a.title + QLatin1Char('|') + a.file));
+        }
+        for (const char *missing : {"/Y20120128/page4/a99_1.htm", "/Y20120128/page1/a0_0.htm", "/Y20120128/page1/"}) {
+            const auto parsed = ContentService::parse("GET", missing, {}, {});
+            QCOMPARE(service_.dispatch(std::get<ServiceRequest>(parsed)).status, 404);
+        }
+        QVERIFY(ArticleListText(15).isEmpty());
+    }
+
+    // A damaged article text yields the articles that can be read and nothing else.
+    void articlesFromDamagedText()
+    {
+        const QString text = QStringLiteral("stray line\n## \n空标题的段落\n\n## 只有标题\n## 好|标题\r\n第一段\r\n续行\r\n\r\n第二段\n")
+                             + QString(QChar(0xFFFD)) + QStringLiteral("\n## 截断的文");
+        const QList<ArticleEntry> articles = ParseArticles(text, 4);
+        QCOMPARE(articles.size(), 1);
+        QCOMPARE(articles[0].title, QStringLiteral("好标题"));
+        QCOMPARE(articles[0].file, QStringLiteral("a4_1.htm"));
+        QCOMPARE(articles[0].paragraphs, (QStringList{QStringLiteral("第一段续行"), QStringLiteral("第二段") + QChar(0xFFFD)}));
+        QVERIFY(ParseArticles(QString(), 0).isEmpty());
     }
 
     void embeddedServiceServesTheBases()
