@@ -1,7 +1,9 @@
 #include "app/chart_view.h"
 
 #include "calendar/chart_picture.h"
+#include "calendar/favourable.h"
 #include "core/paths.h"
+#include "core/settings.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,9 +24,15 @@ ChartOutcome computeAndWriteChart(const QString &year, const QString &month, con
         return out;
     }
     out.ok = true;
-    out.text = chart->chartText;
     out.chart = *chart;
-    writeChartPage(out.chart, DataDir());
+    out.favourable = ComputeFavourableElement(out.chart);
+    OverrideFavourableElement(out.favourable,
+                              ReadSetting(QString::fromUtf16(kFavourableSettingKey)));
+    // The favourable element and its reasoning follow the chart, in the box and on the page.
+    out.text = chart->chartText + QStringLiteral("\r\n") + FavourableText(out.favourable);
+    BaziChart page = out.chart;
+    page.chartText = out.text;
+    writeChartPage(page, DataDir());
     return out;
 }
 

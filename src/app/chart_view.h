@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/bazi.h"
+#include "calendar/favourable.h"
 
 #include <QString>
 #include <QWidget>
@@ -13,10 +14,12 @@ struct ChartOutcome {
     bool ok = false;
     QString text;    // the chart text, or "所选时间不存在"
     BaziChart chart; // valid when ok
+    FavourableElement favourable; // with the user's choice of the settings applied
 };
 
-// Computes the chart for the four combo texts and, when the date exists, writes "生辰八字.htm"
-// into DataDir().
+// Computes the chart for the four combo texts and, when the date exists, its favourable element
+// (the setting 喜用神 overriding it) and writes "生辰八字.htm" into DataDir(); the text is the chart
+// text followed by the favourable element and its reasoning.
 ChartOutcome computeAndWriteChart(const QString &year, const QString &month, const QString &day,
                                   const QString &hour);
 

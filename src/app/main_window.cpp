@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/fortune/knowledge_window.h"
+#include "app/fortune/english_name_window.h"
 #include "app/fortune/surname_origin_window.h"
 #include "app/generators/combination_window.h"
 #include "app/generators/high_score_window.h"
@@ -309,7 +310,7 @@ void MainWindow::buildNavigation()
         navButtons_ << button;
     }
     // Windows of later releases: the buttons keep their other steps.
-    for (int number : {10, 16, 24}) {
+    for (int number : {16, 24}) {
         if (auto *b = findChild<NavButton *>(QStringLiteral("超级按钮%1").arg(number)))
             b->setToolTip(QString::fromUtf16(kLaterFeatureTip));
     }
@@ -409,6 +410,7 @@ void MainWindow::refreshChart()
     showChartText(chartEdit_, outcome.text);
     if (outcome.ok) {
         chart_ = outcome.chart;
+        favourable_ = outcome.favourable;
         chartPicture_->setChart(chart_);
     } else {
         chartPicture_->clear();
@@ -672,7 +674,20 @@ void MainWindow::navEnglishName(NavButton *b)
 {
     saveBabyInfo();
     markButton(b);
-    laterWindow(b);
+    openEnglishName();
+}
+
+EnglishNameWindow *MainWindow::englishNameWindow() const { return englishName_; }
+
+EnglishNameWindow *MainWindow::openEnglishName()
+{
+    if (!englishName_)
+        englishName_ = new EnglishNameWindow(this, surnameEdit_->text().trimmed(),
+                                             babyInfo().sex == 0);
+    englishName_->showMaximized();
+    englishName_->raise();
+    englishName_->activateWindow();
+    return englishName_;
 }
 
 void MainWindow::navPage(NavButton *b, int page)

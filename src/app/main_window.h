@@ -25,6 +25,7 @@ namespace jm {
 
 class BalloonTip;
 class ClassicNaming;
+class EnglishNameWindow;
 class HighScoreWindow;
 class PoetryWindow;
 class BrowserWidget;
@@ -85,6 +86,8 @@ public:
     WebPageRef currentWebPage() const { return currentWebPage_; }
     void setCurrentWebPage(const WebPageRef &page) { currentWebPage_ = page; }
     const BaziChart &chart() const { return chart_; }
+    // The favourable element of the chart shown (the user's choice applied).
+    const FavourableElement &favourable() const { return favourable_; }
     int generatorWindow() const { return generatorWindow_; }
     QString nicknameTemplate() const { return nicknameTemplate_; }
     QString tempDir() const { return tempDir_; }
@@ -110,6 +113,9 @@ public:
     HighScoreWindow *highScoreWindow() const;
     // "诗词起名": minimises this window and shows the poetry window.
     PoetryWindow *openPoetry();
+    // "取英文名", opened by "起英文名" (one at a time).
+    EnglishNameWindow *openEnglishName();
+    EnglishNameWindow *englishNameWindow() const;
     PoetryWindow *poetryWindow() const;
     // "姓氏起源": the origin of the surname in the surname box.
     void openSurnameOrigin();
@@ -189,6 +195,7 @@ private:
     QString nicknameTemplate_;
     int generatorWindow_ = 0;
     BaziChart chart_;
+    FavourableElement favourable_;
     WebPageRef currentWebPage_;
     bool restoring_ = false;
     bool saved_ = false;
@@ -226,6 +233,7 @@ private:
     QComboBox *chartMonth_ = nullptr;
     QComboBox *chartDay_ = nullptr;
     QComboBox *chartHour_ = nullptr;
+    QComboBox *favourableCombo_ = nullptr;
     QLabel *chartDateLabel_ = nullptr;
     QPlainTextEdit *chartEdit_ = nullptr;
     ChartPicture *chartPicture_ = nullptr;
@@ -284,6 +292,7 @@ private:
     QPointer<WebPageWindow> webWindow_;
     QPointer<HighScoreWindow> highScore_;
     QPointer<PoetryWindow> poetry_;
+    QPointer<EnglishNameWindow> englishName_;
 };
 
 } // namespace jm

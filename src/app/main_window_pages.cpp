@@ -13,6 +13,7 @@
 #include "app/shared_widgets.h"
 #include "app/skin.h"
 #include "core/gbk.h"
+#include "core/settings.h"
 #include "engine/char_query.h"
 #include "fortune/folk_forecast.h"
 #include "fortune/local_tables.h"
@@ -271,8 +272,25 @@ QWidget *MainWindow::buildChartPage()
                            QStringLiteral("万年历"));
     calendar->setToolTip(tr("打开万年历"));
 
+    // The user's own choice of the favourable element, kept in the settings.
+    favourableCombo_ = named(new QComboBox, QStringLiteral("喜用神组合框"));
+    favourableCombo_->addItem(tr("按八字推算"), QString());
+    for (QChar e : QStringLiteral("金木水火土"))
+        favourableCombo_->addItem(QString(e), QString(e));
+    favourableCombo_->setToolTip(tr("喜用神：按八字推算，或自己指定"));
+    favourableCombo_->setCurrentIndex(
+        qMax(0, favourableCombo_->findData(ReadSetting(QString::fromUtf16(kFavourableSettingKey)))));
+    connect(favourableCombo_, &QComboBox::currentIndexChanged, this, [this] {
+        WriteSetting(QString::fromUtf16(kFavourableSettingKey),
+                     favourableCombo_->currentData().toString());
+        if (!restoring_)
+            refreshChart();
+    });
+
     auto *first = row({useBabyDate_, chartDateLabel_});
     first->addWidget(calendar);
+    first->addWidget(textLabel(tr("喜用神")));
+    first->addWidget(favourableCombo_);
     v->addLayout(first);
     v->addLayout(
         row({manualDate_, chartYear_, textLabel(tr("年")), chartMonth_, textLabel(tr("月")),

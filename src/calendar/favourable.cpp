@@ -1,6 +1,8 @@
 #include "calendar/favourable.h"
 
 #include "calendar/chart_picture.h"
+#include "core/baby_info.h"
+#include "core/settings.h"
 
 #include <QStringList>
 
@@ -169,6 +171,17 @@ FavourableElement ComputeFavourableElement(const BaziChart &chart)
                      .arg(f.element, f.second));
     f.reasoning = s.join(QString());
     return f;
+}
+
+QString FavouredElementsOfStoredBaby()
+{
+    const BabyInfo b = ReadBabyInfo(BabyInfo::startDefaults());
+    const auto chart = ComputeBaziChart(b.yearText(), b.monthText(), b.dayText(), b.hourText());
+    if (!chart)
+        return {};
+    FavourableElement f = ComputeFavourableElement(*chart);
+    OverrideFavourableElement(f, ReadSetting(QString::fromUtf16(kFavourableSettingKey)));
+    return f.element + f.second;
 }
 
 void OverrideFavourableElement(FavourableElement &f, const QString &choice)

@@ -12,6 +12,10 @@
 
 namespace jm {
 
+// The setting that holds the favourable element the user chose (one of 金木水火土); empty: as the
+// chart gives it.
+inline constexpr char16_t kFavourableSettingKey[] = u"喜用神";
+
 struct FavourableElement {
     QString dayMaster;  // the day stem and its element, "丁火"
     bool strong = false;
@@ -34,6 +38,10 @@ void OverrideFavourableElement(FavourableElement &f, const QString &choice);
 
 // The lines shown under the chart: "喜用神：木（次喜火）", then the reasoning.
 QString FavourableText(const FavourableElement &f);
+
+// The favourable element followed by the second one ("木火", or the user's choice alone) of the
+// baby information in the settings; empty when its birth date gives no chart.
+QString FavouredElementsOfStoredBaby();
 
 // The element that gives birth to e (木 for 火) and the one e controls (金 for 木).
 QChar ElementMother(QChar e);

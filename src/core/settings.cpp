@@ -576,10 +576,13 @@ QList<SettingKeyInfo> KnownSettingKeys(QDate today)
         {QStringLiteral("组合框8"), QStringLiteral("生男生女页受孕月份序号"), zero},
         {QStringLiteral("playsound"), QStringLiteral("按钮提示音（1 开，0 关）"), QStringLiteral("1")},
         {QStringLiteral("已有大名"), QStringLiteral("起小名窗口：宝宝已有的名字（不含姓）"), QString()},
-        {QString::fromUtf16(kFavourableSettingKey), QStringLiteral("喜用神：金木水火土之一；空则按八字推算"), QString()},
+        {QStringLiteral("喜用神"), QStringLiteral("喜用神：金木水火土之一；空则按八字推算"), QString()},
         {QStringLiteral("已有大名设置"), QStringLiteral("起小名窗口：是否用已有的名字（真 / 假）"), QStringLiteral("假")},
         {QStringLiteral("zy_set1"), QStringLiteral("超吉筛选窗口：姓氏"), QString()},
         {QStringLiteral("zy_set3"), QStringLiteral("超吉筛选窗口：性别序号（0 男，1 女）"), zero},
+        {QStringLiteral("ename_z1"), QStringLiteral("取英文名窗口：最少字母数序号（3 起）"), zero},
+        {QStringLiteral("ename_z2"), QStringLiteral("取英文名窗口：最多字母数序号（3 起）"), QStringLiteral("7")},
+        {QStringLiteral("ename_b2"), QStringLiteral("取英文名窗口：宝宝的中文名"), QString()},
     };
     return keys;
 }

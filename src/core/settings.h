@@ -10,8 +10,6 @@ namespace jm {
 
 inline constexpr char16_t kSettingsSection[] = u"嘉名起名软件";
 inline constexpr int kMaxSettingBytes = 10240;
-// The favourable element the user chose (one of 金木水火土); empty: as the chart gives it.
-inline constexpr char16_t kFavourableSettingKey[] = u"喜用神";
 
 // The value stored under key in the settings file (section "嘉名起名软件"), or def when the key is
 // missing. Values longer than kMaxSettingBytes (GBK bytes) are cut to that length.

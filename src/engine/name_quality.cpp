@@ -48,6 +48,7 @@ struct Tables {
     QHash<uint64_t, int> tonedDeny, tonelessDeny; // key -> index into deny
     QHash<QString, int> poolNames;
     QSet<QString> words;
+    QSet<QString> compoundSurnames;
     int indexed = 0;
 
     uint16_t code(const QString &numbered)
@@ -182,6 +183,12 @@ Tables load()
             t.poolNames.insert(parts[1], parts[2].toInt());
         else if (parts[1].size() == 1)
             t.chars[parts[1][0].unicode()].nameUses = uint16_t(qMin(parts[2].toInt(), 65535));
+    }
+    for (const QString &line :
+         readResourceText(QStringLiteral(":/engine/surname_readings.txt")).split(u'\n')) {
+        const QString surname = line.section(u' ', 0, 0);
+        if (surname.size() == 2)
+            t.compoundSurnames.insert(surname);
     }
     for (const QString &line : dataLines("common_words.txt"))
         for (const QString &w : line.split(u' ', Qt::SkipEmptyParts))
@@ -321,6 +328,11 @@ QString NameQuality::summary() const
     return out;
 }
 
+int SurnameLength(const QString &fullName)
+{
+    return fullName.size() >= 3 && tables().compoundSurnames.contains(fullName.left(2)) ? 2 : 1;
+}
+
 int LoadNameQualityTables()
 {
     return tables().indexed;
@@ -414,7 +426,7 @@ NameQuality CheckName(const QString &surname, const QString &given)
         strokes += r.kangxi;
         if (r.level == 2)
             add(FindingKind::RareChar, FindingLevel::Hint,
-                QStringLiteral("%1是通用规范汉字表的二级字，不少人一眼认不出。").arg(quoted(c)));
+                QStringLiteral("%1属通用规范汉字表的二级字，不在最常用的三千五百字里，有人可能认不出。").arg(quoted(c)));
         else if (r.level == 3)
             add(FindingKind::RareChar, FindingLevel::Caution,
                 QStringLiteral("%1是通用规范汉字表的三级字，多数人不认得，输入法和证件系统也未必好打。")

@@ -62,6 +62,10 @@ NameQuality CheckName(const QString &surname, const QString &given);
 // The findings as plain text lines (readings, tones, commonness, then one line per finding).
 QString NameQualityText(const NameQuality &q);
 
+// How many leading characters of a full name are the surname: 2 when the name has three or more
+// characters and begins with a compound surname (欧阳, 司马), else 1.
+int SurnameLength(const QString &fullName);
+
 // Reads the tables now. Returns the number of characters indexed.
 int LoadNameQualityTables();
 

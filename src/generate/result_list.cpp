@@ -3,9 +3,11 @@
 #include "core/gbk.h"
 #include "core/resources.h"
 #include "engine/dictionary.h"
+#include "engine/name_quality.h"
 #include "engine/numerology.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -175,13 +177,19 @@ int ResultListModel::rowCount(const QModelIndex &parent) const
 
 int ResultListModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(columns_.size());
+    return parent.isValid() ? 0 : int(columns_.size()) + (qualityName_ >= 0 ? 1 : 0);
 }
 
 QVariant ResultListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rows_.size())
         return {};
+    if (index.column() == qualityColumn()) {
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+            return {};
+        const auto it = quality_.constFind(rows_.at(index.row()).value(qualityName_));
+        return it == quality_.cend() ? QVariant() : QVariant(it->second);
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -208,6 +216,8 @@ bool ResultListModel::setData(const QModelIndex &index, const QVariant &value, i
 
 QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && section == qualityColumn() && role == Qt::DisplayRole)
+        return QStringLiteral("提示");
     if (orientation != Qt::Horizontal || section < 0 || section >= columns_.size())
         return {};
     if (role == Qt::DisplayRole)
@@ -221,6 +231,69 @@ Qt::ItemFlags ResultListModel::flags(const QModelIndex &index) const
     if (checkable_ && index.column() == 0)
         f |= Qt::ItemIsUserCheckable;
     return f;
+}
+
+void ResultListModel::enableQualityColumn(int nameColumn)
+{
+    if (qualityName_ >= 0 || nameColumn < 0 || nameColumn >= columns_.size())
+        return;
+    beginInsertColumns({}, int(columns_.size()), int(columns_.size()));
+    qualityName_ = nameColumn;
+    endInsertColumns();
+}
+
+void ResultListModel::applyQuality(const QList<QStringList> &results)
+{
+    if (qualityName_ < 0 || results.isEmpty())
+        return;
+    for (const QStringList &r : results)
+        if (r.size() == 3)
+            quality_.insert(r[0], {r[1].toInt(), r[2]});
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0, qualityColumn()), index(int(rows_.size()) - 1, qualityColumn()));
+}
+
+int ResultListModel::qualityLevel(int row) const
+{
+    if (qualityName_ < 0 || row < 0 || row >= rows_.size())
+        return -1;
+    const auto it = quality_.constFind(rows_.at(row).value(qualityName_));
+    return it == quality_.cend() ? -1 : it->first;
+}
+
+QStringList ResultListModel::uncheckedNames() const
+{
+    QStringList out;
+    if (qualityName_ < 0)
+        return out;
+    QSet<QString> seen;
+    for (const QStringList &row : rows_) {
+        const QString name = row.value(qualityName_);
+        if (!name.isEmpty() && !quality_.contains(name) && !seen.contains(name)) {
+            seen.insert(name);
+            out.append(name);
+        }
+    }
+    return out;
+}
+
+void ResultListModel::preferElements(const QString &favoured, int nameColumn, int elementsColumn)
+{
+    if (favoured.isEmpty() || rows_.isEmpty())
+        return;
+    QList<int> hits(rows_.size());
+    for (qsizetype r = 0; r < rows_.size(); ++r) {
+        const QString name = rows_[r].value(nameColumn);
+        const QString elements = rows_[r].value(elementsColumn);
+        int n = 0;
+        for (qsizetype i = SurnameLength(name); i < elements.size(); ++i)
+            n += favoured.contains(elements[i]) ? 1 : 0;
+        hits[r] = n;
+    }
+    QList<int> order(rows_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&hits](int a, int b) { return hits[a] > hits[b]; });
+    reorder(order);
 }
 
 void ResultListModel::appendRows(const QList<QStringList> &rows)
@@ -305,7 +378,12 @@ QString ResultListModel::sortList(int column, bool ascending, bool caseSensitive
     const QString problem = checkSort(int(columns_.size()), column, keyType);
     if (!problem.isEmpty())
         return problem;
-    const QList<int> order = SortOrder(rows_, column, ascending, caseSensitive, keyType);
+    reorder(SortOrder(rows_, column, ascending, caseSensitive, keyType));
+    return kSortDone;
+}
+
+void ResultListModel::reorder(const QList<int> &order)
+{
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     QList<int> newPosition(order.size());
@@ -327,7 +405,6 @@ QString ResultListModel::sortList(int column, bool ascending, bool caseSensitive
         after.append(index(newPosition.at(i.row()), i.column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    return kSortDone;
 }
 
 // ---------------------------------------------------------------------------------------------

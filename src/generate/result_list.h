@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -93,12 +94,35 @@ public:
     QString sortList(int column, bool ascending = true, bool caseSensitive = false,
                      int keyType = SortText);
 
+    // The 提示 column after the last one: what the name checks find in the full name of
+    // nameColumn. Its texts arrive through applyQuality (they are computed off the GUI thread,
+    // see NameQualityWorker); rows and exports are not touched by it.
+    void enableQualityColumn(int nameColumn);
+    int qualityNameColumn() const { return qualityName_; }
+    int qualityColumn() const { return qualityName_ < 0 ? -1 : int(columns_.size()); }
+    // Results as the worker sends them: {full name, worst level 0-3, summary}.
+    void applyQuality(const QList<QStringList> &results);
+    // -1 while the row's name has not been checked, else its worst level (0 clean, 3 警告).
+    int qualityLevel(int row) const;
+    // The full names not checked yet, each once.
+    QStringList uncheckedNames() const;
+
+    // 优先喜用神: moves the names whose given-name characters have the most elements of favoured
+    // (for example "木火") to the top, keeping the order among equals. The elements column holds one
+    // element per character of the full name. Check boxes move with their rows.
+    void preferElements(const QString &favoured, int nameColumn, int elementsColumn);
+
 private:
+    // Puts the rows in the given order (order[i] = old position of the new row i).
+    void reorder(const QList<int> &order);
+
     QList<ListColumn> columns_;
     QList<QStringList> rows_;
     QList<bool> checked_;
     bool checkable_ = false;
     QVariant decoration_;
+    int qualityName_ = -1;
+    QHash<QString, std::pair<int, QString>> quality_; // by full name
 };
 
 // The export of a scored list: five "name(score)" a line, the score part padded to six bytes.

@@ -42,6 +42,25 @@ QString sitePage(const QString &title, const QString &bodyHtml)
         .arg(htmlEscape(title), style, bodyHtml);
 }
 
+QString tutorialHtml(const QString &text, QString *title)
+{
+    QString html;
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QLatin1String("## ")))
+            html += QStringLiteral("<h2>%1</h2>\n").arg(htmlEscape(line.mid(3)));
+        else if (line.startsWith(QLatin1String("# ")))
+            *title = line.mid(2);
+        else
+            html += QStringLiteral("<p>%1</p>\n").arg(htmlEscape(line));
+    }
+    if (!title->isEmpty())
+        html.prepend(QStringLiteral("<h1>%1</h1>\n").arg(htmlEscape(*title)));
+    return html;
+}
+
 void registerAllPages(ContentService &service)
 {
     registerSitePages(service);
@@ -56,6 +75,7 @@ void registerAllPages(ContentService &service)
     registerLuckyCodePages(service);
     registerAnalysisPages(service);
     registerReadingPages(service);
+    registerEnglishNamePages(service);
 }
 
 } // namespace jm

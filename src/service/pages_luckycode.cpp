@@ -41,27 +41,6 @@ QHash<QString, QStringList> readTable(const QString &resource, int keyFields)
     return map;
 }
 
-const QHash<QString, QStringList> &decans()
-{
-    static const auto t = readTable(QStringLiteral(":/service/lucky_decans.txt"), 2);
-    return t;
-}
-const QHash<QString, QStringList> &dayTexts()
-{
-    static const auto t = readTable(QStringLiteral(":/service/lucky_days.txt"), 1);
-    return t;
-}
-const QHash<QString, QStringList> &rootTexts()
-{
-    static const auto t = readTable(QStringLiteral(":/service/lucky_roots.txt"), 1);
-    return t;
-}
-const QHash<QString, QStringList> &pentads()
-{
-    static const auto t = readTable(QStringLiteral(":/service/lucky_pentads.txt"), 2);
-    return t;
-}
-
 // "## 名称|…" blocks: the header fields and the paragraphs below them.
 struct Block {
     QStringList header;
@@ -85,14 +64,19 @@ QHash<QString, Block> readBlocks(const QString &resource)
     }
     return map;
 }
-const QHash<QString, Block> &signs()
+// The written pieces, read once.
+struct Tables {
+    QHash<QString, QStringList> decans, days, roots, pentads;
+    QHash<QString, Block> signs, zodiacs;
+};
+const Tables &tables()
 {
-    static const auto t = readBlocks(QStringLiteral(":/service/lucky_signs.txt"));
-    return t;
-}
-const QHash<QString, Block> &zodiacs()
-{
-    static const auto t = readBlocks(QStringLiteral(":/service/lucky_zodiacs.txt"));
+    static const Tables t{readTable(QStringLiteral(":/service/lucky_decans.txt"), 2),
+                          readTable(QStringLiteral(":/service/lucky_days.txt"), 1),
+                          readTable(QStringLiteral(":/service/lucky_roots.txt"), 1),
+                          readTable(QStringLiteral(":/service/lucky_pentads.txt"), 2),
+                          readBlocks(QStringLiteral(":/service/lucky_signs.txt")),
+                          readBlocks(QStringLiteral(":/service/lucky_zodiacs.txt"))};
     return t;
 }
 
@@ -172,11 +156,11 @@ QStringList birthdayCodeText(int month, int day)
     const int pentad = qMin(since / 5, 2) + 1;
     const int root = digitRoot(month, day);
 
-    const QStringList d = decans().value(sign + QLatin1Char('|') + QString::number(decan));
-    const QStringList n = dayTexts().value(QString::number(day));
+    const QStringList d = tables().decans.value(sign + QLatin1Char('|') + QString::number(decan));
+    const QStringList n = tables().days.value(QString::number(day));
     const QString termName = term < 0 ? QString() : calendar::solarTermName(term);
-    const QStringList p = pentads().value(termName + QLatin1Char('|') + QString::number(pentad));
-    const QStringList r = rootTexts().value(QString::number(root));
+    const QStringList p = tables().pentads.value(termName + QLatin1Char('|') + QString::number(pentad));
+    const QStringList r = tables().roots.value(QString::number(root));
     if (d.size() < 2 || n.isEmpty() || p.size() < 2 || r.isEmpty())
         return {};
 
@@ -244,7 +228,7 @@ void registerLuckyCodePages(ContentService &service)
     service.addRoute(
         QStringLiteral("/Y20120128/xzmm/"),
         [](const ServiceRequest &req) {
-            return blockPage(signs(), fileStem(req.path, QStringLiteral("/Y20120128/xzmm/")),
+            return blockPage(tables().signs, fileStem(req.path, QStringLiteral("/Y20120128/xzmm/")),
                              QStringLiteral("的星座密码"), QStringLiteral("日期：%1　元素：%2"),
                              QStringLiteral("没有这个星座：请用十二星座的名称，例如“处女座”。"));
         },
@@ -252,7 +236,7 @@ void registerLuckyCodePages(ContentService &service)
     service.addRoute(
         QStringLiteral("/Y20120128/sxmm/"),
         [](const ServiceRequest &req) {
-            return blockPage(zodiacs(), fileStem(req.path, QStringLiteral("/Y20120128/sxmm/")),
+            return blockPage(tables().zodiacs, fileStem(req.path, QStringLiteral("/Y20120128/sxmm/")),
                              QStringLiteral("的属相密码"), QStringLiteral("地支：%1　五行：%2"),
                              QStringLiteral("没有这个属相：请用十二生肖的单字，例如“鼠”。"));
         },

@@ -8,26 +8,6 @@ namespace jm {
 
 namespace {
 
-// The tutorial is plain text: "# " title, "## " headings, one paragraph a line.
-QString tutorialHtml(const QString &text, QString *title)
-{
-    QString html;
-    for (const QString &raw : text.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(QLatin1String("## ")))
-            html += QStringLiteral("<h2>%1</h2>\n").arg(htmlEscape(line.mid(3)));
-        else if (line.startsWith(QLatin1String("# ")))
-            *title = line.mid(2);
-        else
-            html += QStringLiteral("<p>%1</p>\n").arg(htmlEscape(line));
-    }
-    if (!title->isEmpty())
-        html.prepend(QStringLiteral("<h1>%1</h1>\n").arg(htmlEscape(*title)));
-    return html;
-}
-
 // Poet names are short; anything longer cannot name one.
 constexpr qsizetype kMaxPoetName = 40;
 

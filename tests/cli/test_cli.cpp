@@ -348,8 +348,45 @@ private slots:
         QTest::newRow("report of a control character") << QStringList{"report", "刘", "江\x1b"} << 2;
         QTest::newRow("hour -0") << QStringList{"chart", "2008", "9", "10", "-0"} << 2;
         QTest::newRow("hour of many digits") << QStringList{"chart", "2008", "9", "10", "000015"} << 2;
+        QTest::newRow("english without --sex") << QStringList{"english", "晓"} << 2;
+        QTest::newRow("english with another sex") << QStringList{"english", "晓", "--sex", "男"} << 2;
+        QTest::newRow("english range upside down") << QStringList{"english", "晓", "--sex", "男性化", "--length", "10-3"} << 2;
+        QTest::newRow("english range below 3") << QStringList{"english", "晓", "--sex", "男性化", "--length", "2-10"} << 2;
+        QTest::newRow("english without a name") << QStringList{"english", " ", "--sex", "男性化"} << 1;
         QTest::newRow("escape sequence in a message") << QStringList{"score", "\x1b]0;x\x07\x1b[2J", "明"} << 2;
     }
+    // English names through the data service: one name a line with its reading and extra
+    // information, the range and the sex honoured; --json; an unreachable service is a failure.
+    void englishNames()
+    {
+        const Run r = cli({"english", "晓", "--sex", "女性化", "--length", "3-6"});
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 5);
+        for (const QString &line : lines) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            QCOMPARE(f.size(), 3);
+            QVERIFY2(f[0].startsWith(QLatin1String("Sh")) || f[0].startsWith(QLatin1Char('X')), qPrintable(line));
+            QVERIFY(f[0].size() >= 3 && f[0].size() <= 6);
+            QVERIFY(!f[1].isEmpty() && f[2].contains(QStringLiteral("人气排名第")));
+        }
+        QCOMPARE(lines.first(), QStringLiteral("Sharon\t莎伦\t人气排名第80位，流行于1940年代"));
+
+        const Run json = cli({"english", "思远", "--sex", "男性化", "--json"});
+        QCOMPARE(json.code, 0);
+        const QJsonArray list = QJsonDocument::fromJson(json.out.toUtf8()).array();
+        QVERIFY(!list.isEmpty());
+        QCOMPARE(list.first().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Steven"));
+        QCOMPARE(list.first().toObject().value(QStringLiteral("reading")).toString(), QStringLiteral("史蒂文"));
+
+        QTemporaryDir other;
+        const QProcessEnvironment away = env({{QStringLiteral("NORVEX_HOME"), other.path()}});
+        QCOMPARE(cli({"settings", "set", "DataServiceBase", "http://127.0.0.1:1"}, away).code, 0);
+        const Run down = cli({"english", "晓", "--sex", "男性化"}, away);
+        QCOMPARE(down.code, 1);
+        QCOMPARE(down.err.trimmed(), QStringLiteral("连接服务器失败，请检查您的网络！"));
+    }
+
     void badUsage()
     {
         QFETCH(QStringList, args);
@@ -387,6 +424,37 @@ private slots:
         const Run all = cli({"--help"});
         QCOMPARE(all.code, 0);
         QVERIFY(all.out.contains(QStringLiteral("paths")));
+    }
+
+    // The folk readings of pages 民, 钮 and 配: what the page shows, refusals with their exit codes.
+    void folkReadings_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("shows"); // in the output, or on standard error for a refusal
+        QTest::newRow("left ear at 丑时") << QStringList{"fortune", "forecast", "耳鸣", "左", "1"} << 0 << "耳鸣 · 左耳 · 丑时（01:00—03:00）\n《玉匣记》断语：主口舌\n";
+        QTest::newRow("face at 酉时") << QStringList{"fortune", "forecast", "面热", "9"} << 0 << "主有高人来相见";
+        QTest::newRow("a side for the heart") << QStringList{"fortune", "forecast", "心惊", "左", "3"} << 2 << "usage";
+        QTest::newRow("no such period") << QStringList{"fortune", "forecast", "眼跳", "右", "12"} << 2 << "1 … 11";
+        QTest::newRow("birthday 9-10") << QStringList{"fortune", "luckycode", "9", "10"} << 0 << "9月10日的生日密码\n星座：处女座";
+        QTest::newRow("30 February") << QStringList{"fortune", "luckycode", "2", "30"} << 1 << "没有这一天的生日密码";
+        QTest::newRow("a zodiac page") << QStringList{"fortune", "luckycode", "--zodiac", "鼠"} << 0 << "鼠的属相密码";
+        QTest::newRow("blood A-AB") << QStringList{"fortune", "blood", "A", "ab"} << 0 << "「男生」血型为「A」,「女生」血型为「AB」\n\n「血型配对」结果：由相爱、尊敬定局 \n";
+        QTest::newRow("blood C") << QStringList{"fortune", "blood", "C", "O"} << 2 << "O, A, B, AB";
+    }
+    void folkReadings()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, shows);
+        const Run r = cli(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2((code == 0 ? r.out : r.err).contains(shows), qPrintable(r.out + r.err));
+        if (code == 0) {
+            const Run j = cli(args + QStringList{"--json"});
+            QCOMPARE(j.code, 0);
+            QVERIFY(QJsonDocument::fromJson(j.out.toUtf8()).isObject());
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "generate/attributes.h"
 #include "generate/classic.h"
+#include "generate/name_quality_worker.h"
 #include "generate/result_list.h"
 #include "generate/text_filter.h"
 
@@ -452,6 +453,59 @@ private slots:
     {
         QCOMPARE(SurnameElements(QStringLiteral("林")), QStringLiteral("木"));
         QCOMPARE(SurnameElements(QStringLiteral("a")), QStringLiteral("未"));
+    }
+
+    // The 提示 column: the worker's rows reach every row of their name, whatever the order; the
+    // exports and the cells stay as they were.
+    void qualityColumn()
+    {
+        ResultListModel model(NameCandidateColumns());
+        const QStringList names{"范统", "张子涵", "欧阳明月", "范统"};
+        for (const QString &n : names)
+            model.appendRows({{QString(), n, "", "", "", "", "", "0"}});
+        QCOMPARE(model.qualityColumn(), -1);
+        QVERIFY(model.uncheckedNames().isEmpty());
+        model.enableQualityColumn(1);
+        QCOMPARE(model.columnCount(), 9);
+        QCOMPARE(model.uncheckedNames(), (QStringList{"范统", "张子涵", "欧阳明月"}));
+
+        NameQualityWorker worker(model.uncheckedNames());
+        QList<QStringList> results;
+        connect(&worker, &BatchWorker::rowsReady, this,
+                [&results](const QList<QStringList> &rows) { results += rows; }, Qt::DirectConnection);
+        worker.start();
+        QVERIFY(worker.wait(10000));
+        QCOMPARE(results.size(), 3);
+        QCOMPARE(results[2], NameQualityWorker::resultRow("欧阳明月")); // read as 欧阳 + 明月
+        model.sortList(1);
+        model.applyQuality(results);
+        QVERIFY(model.uncheckedNames().isEmpty());
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const bool fan = model.cell(r, 1) == QStringLiteral("范统");
+            QCOMPARE(model.qualityLevel(r), fan ? 3 : model.qualityLevel(r));
+            QCOMPARE(model.index(r, 8).data().toString().startsWith(QStringLiteral("警告")), fan);
+            QCOMPARE(model.rows()[r].size(), 8);
+        }
+        QCOMPARE(model.qualityLevel(99), -1);
+    }
+
+    // 优先喜用神: names with more given-name characters of the favoured elements first, ties in
+    // their order; the surname's element does not count.
+    void preferElements()
+    {
+        ResultListModel model(NameCandidateColumns());
+        model.appendRows({{"1", "林一", "", "", "木土", "", "", "90"},
+                          {"2", "林二", "", "", "土木", "", "", "80"},
+                          {"3", "欧阳三", "", "", "木木土", "", "", "70"},
+                          {"4", "林四五", "", "", "土木水", "", "", "60"}});
+        model.setChecked(3, true);
+        model.preferElements(QStringLiteral("木水"), 1, 4);
+        QStringList order;
+        for (int r = 0; r < model.rowCount(); ++r)
+            order.append(model.cell(r, 1));
+        QCOMPARE(order, (QStringList{"林四五", "林二", "林一", "欧阳三"}));
+        QVERIFY(model.isChecked(0));
+        QVERIFY(!model.isChecked(3));
     }
 };
 

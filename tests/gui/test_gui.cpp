@@ -4,6 +4,7 @@
 #include "app/app_info.h"
 #include "app/browser_widget.h"
 #include "app/busy_button.h"
+#include "app/fortune/english_name_window.h"
 #include "app/fortune/knowledge_window.h"
 #include "app/fortune/surname_origin_window.h"
 #include "app/generate/attribute_viewer_window.h"
@@ -1520,6 +1521,48 @@ private slots:
         QVERIFY(f.messages.isEmpty());
     }
 
+    // The high-score list checks its names off the GUI thread: the 提示 column fills in, and
+    // "只看无警告的名字" hides the names with a warning (here the homophones) and shows them again.
+    void highScoreWarningFilter()
+    {
+        GuiFixture f;
+        f.writeSettings({{keys::surname, QStringLiteral("范")}});
+        MainWindow *w = f.start();
+        f.control<QPushButton>(QStringLiteral("超级按钮12"))->click();
+        HighScoreWindow *hs = w->highScoreWindow();
+        QVERIFY(hs);
+        ResultListModel *model = hs->model();
+        const QList<std::pair<QString, QString>> names{
+            {"范", "统"}, {"张", "子涵"}, {"杜", "子腾"}, {"范", "文清"}, {"史", "珍香"}};
+        QList<QStringList> rows;
+        for (const auto &[surname, given] : names)
+            rows.append(MakeNameCandidate(surname, given).cells());
+        model->appendRows(rows);
+        const int hint = model->qualityColumn();
+        QCOMPARE(model->headerData(hint, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("提示"));
+        QTRY_VERIFY_WITH_TIMEOUT(model->uncheckedNames().isEmpty(), 5000);
+        QCOMPARE(model->index(0, hint).data().toString(), QStringLiteral("警告：谐音"));
+        QCOMPARE(model->index(1, hint).data().toString(), QString());
+
+        auto *view = hs->findChild<ResultListView *>(QStringLiteral("超级列表框1"));
+        auto *box = hs->findChild<QCheckBox *>(QStringLiteral("只看无警告的名字"));
+        QVERIFY(view && box && box->isVisible());
+        box->click();
+        QStringList shown;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (!view->isRowHidden(r, {}))
+                shown.append(model->cell(r, 1));
+        QCOMPARE(shown, (QStringList{"张子涵", "范文清"}));
+        // Rows that arrive later are checked and filtered too.
+        model->appendRows({MakeNameCandidate("吴", "理").cells()});
+        QTRY_VERIFY_WITH_TIMEOUT(view->isRowHidden(5, {}), 5000);
+        box->click();
+        for (int r = 0; r < model->rowCount(); ++r)
+            QVERIFY(!view->isRowHidden(r, {}));
+        hs->close();
+    }
+
     // Pages 生, 机 and 称: the bodies the forms post, then the readings of the program's own
     // service in their boxes, bad input included.
     void onlineReadingPages()
@@ -1667,6 +1710,80 @@ private slots:
         QVERIFY(a.open(QIODevice::ReadOnly));
         QVERIFY(fromGbk(a.readAll()).startsWith(QStringLiteral("<title>分析结果</title>您用“张伟”")));
         QVERIFY(f.messages.isEmpty());
+    }
+
+    // "起英文名": the window opens with the baby's surname and sex and the remembered range and
+    // name; an empty name is refused, a lookup shows its page, an unreachable service says so, and
+    // closing keeps the three settings.
+    void englishNameWindow()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("ename_z1"), QStringLiteral("1")},
+                         {QStringLiteral("ename_z2"), QStringLiteral("5")},
+                         {QStringLiteral("ename_b2"), QStringLiteral("晓明")}});
+        MainWindow *w = f.start();
+        f.control<QLineEdit>(QStringLiteral("姓式编辑框"))->setText(QStringLiteral("林"));
+        f.control<QComboBox>(QStringLiteral("男女组合框"))->setCurrentIndex(1);
+        f.control<QPushButton>(QStringLiteral("超级按钮10"))->click();
+        EnglishNameWindow *e = w->englishNameWindow();
+        QVERIFY(e);
+        QVERIFY(e->isVisible());
+        auto child = [e](const char *name) { return e->findChild<QWidget *>(QString::fromUtf8(name)); };
+        QCOMPARE(static_cast<QLineEdit *>(child("编辑框1"))->text(), QStringLiteral("林"));
+        QCOMPARE(static_cast<QLineEdit *>(child("编辑框2"))->text(), QStringLiteral("晓明"));
+        QVERIFY(static_cast<QRadioButton *>(child("单选框2"))->isChecked());
+        QVERIFY(!static_cast<QRadioButton *>(child("单选框3"))->isChecked());
+        auto *low = static_cast<QComboBox *>(child("组合框1"));
+        auto *high = static_cast<QComboBox *>(child("组合框2"));
+        QCOMPARE(low->count(), 18);
+        QCOMPARE(low->currentText(), QStringLiteral("4"));
+        QCOMPARE(high->currentText(), QStringLiteral("8"));
+        QVERIFY(e->browser()->url().path().endsWith(QStringLiteral("/how2get3.htm")));
+        QVERIFY(QFile::exists(WorkDir() + QStringLiteral("backpic2.gif")));
+
+        auto *given = static_cast<QLineEdit *>(child("编辑框2"));
+        auto *button = static_cast<QPushButton *>(child("按钮1"));
+        given->setText(QStringLiteral("  "));
+        button->click();
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages[0].icon, QMessageBox::Question);
+        QCOMPARE(f.messages[0].title, QStringLiteral("提示"));
+        QVERIFY(f.messages[0].text.startsWith(QStringLiteral("请输入宝宝的中文名")));
+        QVERIFY(button->isEnabled());
+
+        given->setText(QStringLiteral("晓"));
+        low->setCurrentIndex(0);
+        high->setCurrentIndex(7);
+        button->click();
+        QVERIFY(!button->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 10000);
+        QCOMPARE(f.messages.size(), 1);
+        const QString path = WorkDir() + QStringLiteral("ename.htm");
+        QCOMPARE(e->browser()->url(), QUrl::fromLocalFile(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString page = fromGbk(file.readAll());
+        QVERIFY(page.contains(QStringLiteral(">Sharon<")) && page.contains(QStringLiteral(">莎伦<")));
+        QVERIFY(!page.contains(QStringLiteral(">Shawn<")));        // a boy's name
+        QCOMPARE(e->windowTitle(), QStringLiteral("与『晓』相关的英文名，请选用一个您最满意的。"));
+
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 closed = probe.serverPort();
+        probe.close();
+        QVERIFY(WriteSetting(QStringLiteral("DataServiceBase"),
+                             QStringLiteral("http://127.0.0.1:%1").arg(closed)));
+        button->click();
+        QTRY_COMPARE_WITH_TIMEOUT(f.messages.size(), 2, 10000);
+        QCOMPARE(f.messages[1].text, QStringLiteral("连接服务器失败，请检查您的网络！"));
+        QCOMPARE(f.messages[1].icon, QMessageBox::Information);
+        QTRY_VERIFY(button->isEnabled());
+
+        high->setCurrentIndex(9);
+        e->close();
+        QCOMPARE(ReadSetting(QStringLiteral("ename_z1")), QStringLiteral("0"));
+        QCOMPARE(ReadSetting(QStringLiteral("ename_z2")), QStringLiteral("9"));
+        QCOMPARE(ReadSetting(QStringLiteral("ename_b2")), QStringLiteral("晓"));
     }
 };
 

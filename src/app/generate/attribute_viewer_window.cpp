@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "generate/attributes.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,6 +51,8 @@ AttributeViewerWindow::AttributeViewerWindow(MainWindow *owner, const QString &s
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(progress_);
     bottom->addWidget(busy_);
+    view_->enableQualityColumn(0);
+    bottom->addWidget(view_->warningFilterBox());
     bottom->addStretch(1);
     bottom->addWidget(deleteButton_);
     bottom->addWidget(exportButton_);

@@ -2,9 +2,13 @@
 
 #include "app/main_window.h"
 #include "app/text_viewer_window.h"
+#include "calendar/favourable.h"
+#include "generate/name_quality_worker.h"
 #include "generate/result_list.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QTimer>
 
 namespace jm {
 
@@ -26,7 +30,7 @@ ResultListView::ResultListView(QWidget *parent) : QTreeView(parent)
     // A click on a column's header sorts by it (numbers as numbers), a second click the other way.
     header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (!model_ || model_->rowCount() == 0)
+        if (!model_ || model_->rowCount() == 0 || column == model_->qualityColumn())
             return;
         const bool descending = header()->isSortIndicatorShown() &&
                                 header()->sortIndicatorSection() == column &&
@@ -51,6 +55,115 @@ void ResultListView::setResultModel(ResultListModel *model)
     const auto &columns = model->columns();
     for (int i = 0; i < columns.size(); ++i)
         header()->resizeSection(i, columns.at(i).width);
+}
+
+void ResultListView::enableQualityColumn(int nameColumn)
+{
+    if (!model_ || model_->qualityColumn() >= 0)
+        return;
+    model_->enableQualityColumn(nameColumn);
+    header()->resizeSection(model_->qualityColumn(), 200);
+    qualityTimer_ = new QTimer(this);
+    qualityTimer_->setSingleShot(true);
+    qualityTimer_->setInterval(200);
+    connect(qualityTimer_, &QTimer::timeout, this, &ResultListView::startQuality);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &ResultListView::scheduleQuality);
+    connect(model_, &QAbstractItemModel::modelReset, this, &ResultListView::scheduleQuality);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &ResultListView::applyWarningFilter);
+    connect(model_, &QAbstractItemModel::modelReset, this, &ResultListView::applyWarningFilter);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, &ResultListView::applyWarningFilter);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &ResultListView::applyWarningFilter);
+    scheduleQuality();
+}
+
+QCheckBox *ResultListView::warningFilterBox()
+{
+    if (!warningBox_) {
+        warningBox_ = new QCheckBox(tr("只看无警告的名字"));
+        warningBox_->setObjectName(QStringLiteral("只看无警告的名字"));
+        warningBox_->setToolTip(tr("隐藏有谐音等警告的名字（见“提示”一列）"));
+        connect(warningBox_, &QCheckBox::toggled, this, &ResultListView::setWarningFilter);
+    }
+    return warningBox_;
+}
+
+QCheckBox *ResultListView::favourableBox(int nameColumn, int elementsColumn)
+{
+    if (!favourableBox_) {
+        favourableBox_ = new QCheckBox(tr("优先喜用神"));
+        favourableBox_->setObjectName(QStringLiteral("优先喜用神"));
+        favourableBox_->setToolTip(tr("名字用字的五行合乎宝宝喜用神的排在前面"));
+        connect(favourableBox_, &QCheckBox::toggled, this, [this, nameColumn, elementsColumn](bool on) {
+            if (!on || !model_)
+                return;
+            const QString favoured = FavouredElementsOfStoredBaby();
+            QStringList elements;
+            for (QChar e : favoured)
+                elements.append(QString(e));
+            favourableBox_->setToolTip(favoured.isEmpty() ? tr("出生日期不完整，推算不出喜用神")
+                                                          : tr("喜用神：%1").arg(elements.join(u'、')));
+            model_->preferElements(favoured, nameColumn, elementsColumn);
+        });
+    }
+    return favourableBox_;
+}
+
+void ResultListView::setWarningFilter(bool on)
+{
+    warningFilter_ = on;
+    if (warningBox_ && warningBox_->isChecked() != on)
+        warningBox_->setChecked(on);
+    applyWarningFilter();
+}
+
+bool ResultListView::checkingQuality() const
+{
+    return (qualityWorker_ && qualityWorker_->isRunning()) ||
+           (qualityTimer_ && qualityTimer_->isActive());
+}
+
+void ResultListView::scheduleQuality()
+{
+    if (qualityTimer_ && !qualityTimer_->isActive())
+        qualityTimer_->start();
+}
+
+void ResultListView::startQuality()
+{
+    if (!model_ || qualityWorker_)
+        return; // the running worker looks again when it ends
+    const QStringList names = model_->uncheckedNames();
+    if (names.isEmpty()) {
+        emit qualityChecked();
+        return;
+    }
+    auto *worker = new NameQualityWorker(names, this);
+    qualityWorker_ = worker;
+    connect(worker, &BatchWorker::rowsReady, this, [this](const QList<QStringList> &rows) {
+        if (model_)
+            model_->applyQuality(rows);
+        applyWarningFilter();
+    });
+    connect(worker, &QThread::finished, this, [this, worker] {
+        worker->deleteLater();
+        qualityWorker_ = nullptr;
+        startQuality(); // rows that came while it ran
+    });
+    worker->start(QThread::LowPriority);
+}
+
+void ResultListView::applyWarningFilter()
+{
+    if (!model_)
+        return;
+    const int rows = model_->rowCount();
+    setUpdatesEnabled(false);
+    for (int r = 0; r < rows; ++r) {
+        const bool hide = warningFilter_ && model_->qualityLevel(r) == 3;
+        if (isRowHidden(r, {}) != hide)
+            setRowHidden(r, {}, hide);
+    }
+    setUpdatesEnabled(true);
 }
 
 QString SortList(QAbstractItemView *view, int column, bool ascending, bool caseSensitive,

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QPointer>
 #include <QTreeView>
+
+class QCheckBox;
+class QTimer;
 
 namespace jm {
 
+class NameQualityWorker;
 class ResultListModel;
 
 // The report-style list every generator shows its names in: one row per name, the model's columns
@@ -16,11 +21,36 @@ public:
     void setResultModel(ResultListModel *model);
     ResultListModel *resultModel() const { return model_; }
 
+    // Shows the 提示 column (the findings of the name checks for the names of nameColumn), kept
+    // up to date off the GUI thread as rows arrive.
+    void enableQualityColumn(int nameColumn);
+    // The check box "只看无警告的名字" of this list (made at the first call, owned by the caller's
+    // layout): ticked, the rows whose names have a warning are hidden.
+    QCheckBox *warningFilterBox();
+    void setWarningFilter(bool on);
+    bool warningFilter() const { return warningFilter_; }
+    // The check box "优先喜用神" of this list: ticked, the names whose given-name characters carry
+    // the baby's favourable elements (elementsColumn: one element per character) come first.
+    QCheckBox *favourableBox(int nameColumn, int elementsColumn);
+    // True while names are being checked.
+    bool checkingQuality() const;
+
 signals:
     void rowActivated(int row);
+    // The checks of the names present have all arrived.
+    void qualityChecked();
 
 private:
+    void scheduleQuality();
+    void startQuality();
+    void applyWarningFilter();
+
     ResultListModel *model_ = nullptr;
+    QTimer *qualityTimer_ = nullptr;
+    QPointer<NameQualityWorker> qualityWorker_;
+    QCheckBox *warningBox_ = nullptr;
+    QCheckBox *favourableBox_ = nullptr;
+    bool warningFilter_ = false;
 };
 
 class MainWindow;

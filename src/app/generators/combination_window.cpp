@@ -10,6 +10,7 @@
 #include "generate/result_list.h"
 #include "generators/combination.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -159,6 +160,9 @@ CombinationWindow::CombinationWindow(MainWindow *owner) : QWidget(owner, Qt::Win
     view_ = new ResultListView(this);
     view_->setObjectName(QStringLiteral("超级列表框2"));
     view_->setResultModel(model_);
+    view_->enableQualityColumn(1);
+    top->insertWidget(top->indexOf(export_) + 1, view_->warningFilterBox());
+    top->insertWidget(top->indexOf(export_) + 2, view_->favourableBox(1, 4));
 
     status_ = new QStatusBar;
     status_->setObjectName(QStringLiteral("状态条1"));

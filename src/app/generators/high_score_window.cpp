@@ -16,6 +16,7 @@
 #include "generate/result_list.h"
 #include "generators/high_score.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -101,6 +102,9 @@ HighScoreWindow::HighScoreWindow(MainWindow *owner) : QWidget(owner, Qt::Window)
     model_->setRowDecoration(skin::introPicture(QSize(14, 14)));
     view_ = named(new ResultListView, QStringLiteral("超级列表框1"));
     view_->setResultModel(model_);
+    view_->enableQualityColumn(1);
+    top->insertWidget(top->indexOf(export_) + 1, view_->warningFilterBox());
+    top->insertWidget(top->indexOf(export_) + 2, view_->favourableBox(1, 4));
 
     progress_ = named(new QProgressBar, QStringLiteral("进度条2"));
     progress_->setRange(0, 100);

@@ -173,6 +173,9 @@ ScreeningWindow::ScreeningWindow(MainWindow *owner) : QWidget(owner, Qt::Window)
     runRow->addWidget(start_);
     runRow->addWidget(progress_);
     runRow->addWidget(progressNote);
+    view_->enableQualityColumn(1);
+    runRow->addWidget(view_->warningFilterBox());
+    runRow->addWidget(view_->favourableBox(1, 2));
     runRow->addStretch(1);
     left->addLayout(runRow);
     left->addWidget(notes);

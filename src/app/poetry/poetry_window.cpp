@@ -285,6 +285,9 @@ void PoetryWindow::buildNamingTab(QWidget *tab)
     auto *top = new QHBoxLayout;
     top->addWidget(generateButton_);
     top->addWidget(busyNaming_);
+    resultView_->enableQualityColumn(1);
+    top->addWidget(resultView_->warningFilterBox());
+    top->addWidget(resultView_->favourableBox(1, 2));
     top->addStretch(1);
     right->addLayout(top);
     right->addWidget(resultView_, 1);
@@ -330,6 +333,7 @@ void PoetryWindow::buildFavouritesTab(QWidget *tab)
     favouriteView_ = named(new ResultListView, QStringLiteral("超级列表框3"));
     favouriteView_->setResultModel(favourites_);
     favouriteView_->setColumnHidden(6, true);
+    favouriteView_->enableQualityColumn(1);
     favExport_ = named(new QPushButton(QStringLiteral("导出名字")), QStringLiteral("按钮6"));
     favClear_ = named(new QPushButton(QStringLiteral("清空列表")), QStringLiteral("按钮8"));
     favDelete_ = named(new QPushButton(QStringLiteral("删除选中")), QStringLiteral("按钮7"));
@@ -345,6 +349,7 @@ void PoetryWindow::buildFavouritesTab(QWidget *tab)
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {favExport_, favClear_, favDelete_, filter})
         buttons->addWidget(b);
+    buttons->addWidget(favouriteView_->warningFilterBox());
     buttons->addStretch(1);
     buttons->addWidget(favReview_);
     v->addLayout(buttons);
