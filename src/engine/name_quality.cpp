@@ -492,10 +492,14 @@ NameQuality CheckName(const QString &surname, const QString &given)
         if (commonChars) {
             q.commonness = NameCommonness::Fewer;
             q.commonnessText =
-                QStringLiteral("%1的字都是起名常用字，但这个组合用的人较少。").arg(quoted(given));
+                given.size() == 1
+                    ? QStringLiteral("%1是起名常用字，但单用作名的人较少。").arg(quoted(given))
+                    : QStringLiteral("%1的字都是起名常用字，但这个组合用的人较少。").arg(quoted(given));
         } else {
             q.commonness = NameCommonness::Rare;
-            q.commonnessText = QStringLiteral("%1用字少见，很少与人重名。").arg(quoted(given));
+            q.commonnessText = given.size() == 1
+                                   ? QStringLiteral("%1很少单用作名，不容易与人重名。").arg(quoted(given))
+                                   : QStringLiteral("%1用字少见，很少与人重名。").arg(quoted(given));
         }
     }
     return q;
