@@ -41,7 +41,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QWindow>
 
 #include <sched.h>
@@ -308,11 +307,6 @@ void MainWindow::buildNavigation()
         connect(button, &QPushButton::clicked, this,
                 [this, action, button] { action(this, button); });
         navButtons_ << button;
-    }
-    // Windows of later releases: the buttons keep their other steps.
-    for (int number : {16, 24}) {
-        if (auto *b = findChild<NavButton *>(QStringLiteral("超级按钮%1").arg(number)))
-            b->setToolTip(QString::fromUtf16(kLaterFeatureTip));
     }
     marker_->move(navButtons_.first()->x() + 6, navButtons_.first()->y() + 12);
     marker_->raise();
@@ -621,12 +615,6 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 // ---------------------------------------------------------------------------------------------
 // Navigation actions
 
-void MainWindow::laterWindow(QWidget *anchor)
-{
-    QToolTip::showText(anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height())),
-                       QString::fromUtf16(kLaterFeatureTip), anchor);
-}
-
 void MainWindow::navClassic(NavButton *b)
 {
     loadBabyInfo();
@@ -738,11 +726,8 @@ void MainWindow::navGenerator(NavButton *b, int which)
         openHighScore();
         return;
     }
-    if (which == 2) {
+    if (which == 2)
         openCombinationWindow(this);
-        return;
-    }
-    laterWindow(b);
 }
 
 HighScoreWindow *MainWindow::highScoreWindow() const { return highScore_; }

@@ -180,7 +180,6 @@ private:
     void navHistoryToday(NavButton *b);
     void navFestivals(NavButton *b);
     void navBloodType(NavButton *b);
-    void laterWindow(QWidget *anchor);
 
     void runAnalysisButton();
     void runOnlineAnalysis(const QString &caption);

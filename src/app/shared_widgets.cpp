@@ -304,10 +304,4 @@ bool askYesNo(QWidget *parent, const QString &title, const QString &text)
                                  QMessageBox::Yes) != QMessageBox::No;
 }
 
-void markForLaterRelease(QWidget *control)
-{
-    control->setEnabled(false);
-    control->setToolTip(QString::fromUtf16(kLaterFeatureTip));
-}
-
 } // namespace jm

@@ -108,7 +108,4 @@ struct PromptHooks {
 // Replaces the boxes (empty functions restore the real ones).
 void setPromptHooks(PromptHooks hooks);
 
-// Marks a control as belonging to a feature of a later release: disabled, with a tooltip saying so.
-void markForLaterRelease(QWidget *control);
-
 } // namespace jm

@@ -1799,6 +1799,20 @@ private slots:
         QCOMPARE(ReadSetting(QStringLiteral("ename_z2")), QStringLiteral("9"));
         QCOMPARE(ReadSetting(QStringLiteral("ename_b2")), QStringLiteral("晓"));
     }
+
+    // Nothing in the main window is left waiting for a later release: no control carries that
+    // tooltip and every navigation button can be pressed.
+    void nothingLeftForLater()
+    {
+        GuiFixture f;
+        MainWindow *w = f.start();
+        for (QWidget *c : w->findChildren<QWidget *>())
+            QVERIFY2(c->toolTip() != QString::fromUtf16(kLaterFeatureTip), qPrintable(c->objectName()));
+        const QList<NavButton *> nav = w->findChildren<NavButton *>();
+        QVERIFY(nav.size() >= 25);
+        for (NavButton *b : nav)
+            QVERIFY2(b->isEnabled(), qPrintable(b->text()));
+    }
 };
 
 int main(int argc, char **argv)
