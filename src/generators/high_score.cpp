@@ -5,15 +5,13 @@
 #include "engine/builtin_tables.h"
 #include "engine/dictionary.h"
 #include "generate/classic.h"
+#include "generate/store_file.h"
 
-#include <QAtomicInteger>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <cmath>
 
@@ -214,12 +212,6 @@ QString HighScoreStoreFileName(const BabyInfo &info)
 
 namespace {
 
-QString newConnectionName()
-{
-    static QAtomicInteger<int> counter;
-    return QStringLiteral("highscore-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
 const char *kCreateRows =
     "CREATE TABLE IF NOT EXISTS GfNameCom (id INTEGER PRIMARY KEY AUTOINCREMENT, 姓名 TEXT, "
     "简体笔画 TEXT, 康熙笔画 TEXT, 五行 TEXT, 五格 TEXT, 三才 TEXT, 评分 TEXT, AAAAA TEXT, "
@@ -228,118 +220,28 @@ const char *kCreateHistory =
     "CREATE TABLE IF NOT EXISTS WordHs (id INTEGER PRIMARY KEY AUTOINCREMENT, WordHistory TEXT, "
     "AAAAA TEXT, BBBBB TEXT, CCCCC TEXT, DDDDD INTEGER)";
 
+StoreFile::Schema highScoreSchema()
+{
+    StoreFile::Schema schema;
+    schema.create = {QString::fromUtf8(kCreateRows), QString::fromUtf8(kCreateHistory)};
+    schema.probes = {QStringLiteral("SELECT COUNT(姓名) FROM GfNameCom"),
+                     QStringLiteral("SELECT COUNT(WordHistory) FROM WordHs")};
+    // One transaction per first character: the write-ahead log keeps each commit cheap.
+    schema.busyTimeoutMs = 2000;
+    schema.writeAheadLog = true;
+    return schema;
+}
+
 } // namespace
 
-HighScoreStore::HighScoreStore() : connection_(newConnectionName()) {}
-
-HighScoreStore::~HighScoreStore() { close(); }
-
-bool HighScoreStore::isOpen() const
-{
-    return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
-}
-
-void HighScoreStore::close()
-{
-    if (!QSqlDatabase::contains(connection_))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection_);
-}
-
-bool HighScoreStore::createTables()
-{
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery q(db);
-    return q.exec(QString::fromUtf8(kCreateRows)) && q.exec(QString::fromUtf8(kCreateHistory));
-}
-
-bool HighScoreStore::healthy()
-{
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() ||
-        q.value(0).toString() != QLatin1String("ok"))
-        return false;
-    return q.exec(QStringLiteral("SELECT COUNT(姓名) FROM GfNameCom")) &&
-           q.exec(QStringLiteral("SELECT COUNT(WordHistory) FROM WordHs"));
-}
-
-HighScoreStore::OpenResult HighScoreStore::open(const QString &path)
-{
-    close();
-    keptAside_.clear();
-    const bool existed = QFileInfo::exists(path);
-    if (existed && QFileInfo(path).isSymLink())
-        return OpenResult::Failed;
-    auto openDb = [&] {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        if (!db.open())
-            return false;
-        // One transaction per first character: a write-ahead log keeps each commit cheap and
-        // leaves the file whole after a crash.
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        return true;
-    };
-    if (!openDb()) {
-        close();
-        return OpenResult::Failed;
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-
-    if (existed) {
-        enum { Good, Locked, Damaged } state = Damaged;
-        {
-            QSqlDatabase db = QSqlDatabase::database(connection_, false);
-            QSqlQuery probe(db);
-            // Another program writing the same store holds its lock: leave the file alone.
-            if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                const QString why = probe.lastError().text();
-                if (why.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
-                    why.contains(QLatin1String("busy"), Qt::CaseInsensitive))
-                    state = Locked;
-            } else {
-                probe.exec(QStringLiteral("ROLLBACK"));
-            }
-            if (state != Locked && createTables() && healthy())
-                state = Good;
-        }
-        if (state == Good)
-            return OpenResult::Opened;
-        close();
-        if (state == Locked)
-            return OpenResult::Busy;
-        // Not a store, or a damaged one: put it aside, never delete it, and start afresh.
-        keptAside_ = setDamagedFileAside(path);
-        if (keptAside_.isEmpty())
-            return OpenResult::Failed;
-        if (!openDb() || !createTables()) {
-            close();
-            return OpenResult::Failed;
-        }
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return OpenResult::Replaced;
-    }
-    if (!createTables()) {
-        close();
-        return OpenResult::Failed;
-    }
-    return OpenResult::Opened;
-}
+HighScoreStore::HighScoreStore() : file_(QStringLiteral("highscore"), highScoreSchema()) {}
 
 QList<NameCandidate> HighScoreStore::rows() const
 {
     QList<NameCandidate> out;
     if (!isOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    QSqlQuery q(file_.db());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral(
             "SELECT 姓名, 简体笔画, 康熙笔画, 五行, 五格, 三才, 评分 FROM GfNameCom ORDER BY id")))
@@ -362,7 +264,7 @@ QString HighScoreStore::history() const
 {
     if (!isOpen())
         return {};
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    QSqlQuery q(file_.db());
     if (!q.exec(QStringLiteral("SELECT WordHistory FROM WordHs ORDER BY id LIMIT 1")) || !q.next())
         return {};
     return q.value(0).toString();
@@ -372,7 +274,7 @@ bool HighScoreStore::commitCharacter(const QString &character, const QList<NameC
 {
     if (!isOpen())
         return false;
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlDatabase db = file_.db();
     if (!db.transaction())
         return false;
     QSqlQuery insert(db);

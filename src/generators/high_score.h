@@ -4,6 +4,7 @@
 #include "engine/numerology.h"
 #include "generate/batch_worker.h"
 #include "generate/result_list.h"
+#include "generate/store_file.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,23 +100,17 @@ QString HighScoreStoreFileName(const BabyInfo &info);
 // are all done (WordHs). An SQLite file, owner-only, opened on the thread that uses it.
 class HighScoreStore {
 public:
-    enum class OpenResult {
-        Opened,   // an existing store, or a new one
-        Replaced, // the file was no store (or damaged): kept aside, a new store made
-        Busy,     // another program holds it: the run goes on without it
-        Failed,   // it cannot be written: the run goes on without it
-    };
+    using OpenResult = StoreOpenResult;
 
     HighScoreStore();
-    ~HighScoreStore();
     HighScoreStore(const HighScoreStore &) = delete;
     HighScoreStore &operator=(const HighScoreStore &) = delete;
 
-    OpenResult open(const QString &path);
-    bool isOpen() const;
-    void close();
+    OpenResult open(const QString &path) { return file_.open(path); }
+    bool isOpen() const { return file_.isOpen(); }
+    void close() { file_.close(); }
     // Where a damaged file was put aside by open().
-    QString keptAside() const { return keptAside_; }
+    QString keptAside() const { return file_.keptAside(); }
 
     QList<NameCandidate> rows() const;
     QString history() const;
@@ -123,11 +118,7 @@ public:
     bool commitCharacter(const QString &character, const QList<NameCandidate> &rows);
 
 private:
-    bool createTables();
-    bool healthy();
-
-    QString connection_;
-    QString keptAside_;
+    StoreFile file_;
 };
 
 // The message for a store that could not be used (empty for Opened).

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -169,12 +168,6 @@ bool RemoveFromNameLog(const QString &path, const QString &name)
 
 namespace {
 
-QString newConnectionName()
-{
-    static QAtomicInteger<int> counter;
-    return QStringLiteral("favourites-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
 const char *kCreateTable =
     "CREATE TABLE IF NOT EXISTS zxlist (id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "自选_姓氏 TEXT, 自选_生日 TEXT, 自选_名字 TEXT, 自选_评分 TEXT, 自选_来源诗词 TEXT, "
@@ -198,86 +191,15 @@ FavouriteRecord recordOf(const QSqlQuery &q)
 
 } // namespace
 
-FavouritesStore::FavouritesStore() : connection_(newConnectionName()) {}
-FavouritesStore::~FavouritesStore() { close(); }
-
-bool FavouritesStore::isOpen() const
+FavouritesStore::FavouritesStore() : file_(QStringLiteral("favourites"), [] {
+    StoreFile::Schema schema;
+    schema.create = {QString::fromUtf8(kCreateTable), QString::fromUtf8(kCreateIndexName),
+                     QString::fromUtf8(kCreateIndexSurname)};
+    schema.probes = {QStringLiteral("SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
+                                    "自选_全文, aaaaa FROM zxlist LIMIT 1")};
+    return schema;
+}())
 {
-    return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
-}
-
-void FavouritesStore::close()
-{
-    if (!QSqlDatabase::contains(connection_))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection_);
-}
-
-FavouritesStore::OpenResult FavouritesStore::open(const QString &path)
-{
-    close();
-    keptAside_.clear();
-    const bool existed = QFileInfo::exists(path);
-    if (existed && QFileInfo(path).isSymLink())
-        return OpenResult::Failed;
-    auto openDb = [&] {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
-        return db.open();
-    };
-    auto createTables = [&] {
-        QSqlQuery q(QSqlDatabase::database(connection_, false));
-        return q.exec(QString::fromUtf8(kCreateTable)) && q.exec(QString::fromUtf8(kCreateIndexName)) &&
-               q.exec(QString::fromUtf8(kCreateIndexSurname));
-    };
-    if (!openDb()) {
-        close();
-        return OpenResult::Failed;
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!existed) {
-        if (createTables())
-            return OpenResult::Opened;
-        close();
-        return OpenResult::Failed;
-    }
-    enum { Good, Locked, Damaged } state = Damaged;
-    {
-        QSqlQuery probe(QSqlDatabase::database(connection_, false));
-        if (!probe.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            const QString why = probe.lastError().text();
-            if (why.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
-                why.contains(QLatin1String("busy"), Qt::CaseInsensitive))
-                state = Locked;
-        } else {
-            probe.exec(QStringLiteral("ROLLBACK"));
-            if (probe.exec(QStringLiteral("PRAGMA quick_check")) && probe.next() &&
-                probe.value(0).toString() == QLatin1String("ok") && createTables() &&
-                probe.exec(QStringLiteral("SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, "
-                                          "自选_摘录, 自选_全文, aaaaa FROM zxlist LIMIT 1")))
-                state = Good;
-        }
-    }
-    if (state == Good)
-        return OpenResult::Opened;
-    close();
-    if (state == Locked)
-        return OpenResult::Busy;
-    // A damaged file is put aside, never deleted; a new, empty list takes its place.
-    keptAside_ = setDamagedFileAside(path);
-    if (keptAside_.isEmpty())
-        return OpenResult::Failed;
-    if (!openDb() || !createTables()) {
-        close();
-        return OpenResult::Failed;
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return OpenResult::Replaced;
 }
 
 QList<FavouriteRecord> FavouritesStore::select(const QString &where, const QVariantList &values) const
@@ -285,7 +207,7 @@ QList<FavouriteRecord> FavouritesStore::select(const QString &where, const QVari
     QList<FavouriteRecord> out;
     if (!isOpen())
         return out;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    QSqlQuery q(file_.db());
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
                              "自选_全文, aaaaa FROM zxlist WHERE ") +
@@ -329,7 +251,7 @@ FavouritesStore::AddResult FavouritesStore::add(const FavouriteRecord &record)
 {
     if (!isOpen() || record.name.isEmpty())
         return AddResult::Failed;
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlDatabase db = file_.db();
     QSqlQuery q(db);
     // The check and the insert in one transaction: two windows cannot both add the same name.
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
@@ -372,7 +294,7 @@ bool FavouritesStore::remove(qint64 id)
 {
     if (!isOpen())
         return false;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    QSqlQuery q(file_.db());
     q.prepare(QStringLiteral("DELETE FROM zxlist WHERE id = ?"));
     q.addBindValue(id);
     if (!q.exec()) {
@@ -386,7 +308,7 @@ bool FavouritesStore::clear()
 {
     if (!isOpen())
         return false;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    QSqlQuery q(file_.db());
     if (!q.exec(QStringLiteral("DELETE FROM zxlist"))) {
         lastError_ = q.lastError().text();
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generate/store_file.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,23 +58,17 @@ bool RemoveFromNameLog(const QString &path, const QString &name);
 // The favourites file: an SQLite database with the table zxlist. All statements use bound values.
 class FavouritesStore {
 public:
-    enum class OpenResult {
-        Opened,   // an existing file, or a new one
-        Replaced, // the file was damaged or no database: kept aside, a new one made
-        Busy,     // another program holds it locked
-        Failed,   // it cannot be opened or written
-    };
+    using OpenResult = StoreOpenResult;
     enum class AddResult { Added, Exists, Failed };
 
     FavouritesStore();
-    ~FavouritesStore();
     FavouritesStore(const FavouritesStore &) = delete;
     FavouritesStore &operator=(const FavouritesStore &) = delete;
 
-    OpenResult open(const QString &path);
-    bool isOpen() const;
-    void close();
-    QString keptAside() const { return keptAside_; }
+    OpenResult open(const QString &path) { return file_.open(path); }
+    bool isOpen() const { return file_.isOpen(); }
+    void close() { file_.close(); }
+    QString keptAside() const { return file_.keptAside(); }
     QString lastError() const { return lastError_; }
 
     // Every row, examples included, in the order they were added.
@@ -90,8 +86,7 @@ public:
 private:
     QList<FavouriteRecord> select(const QString &where, const QVariantList &values) const;
 
-    QString connection_;
-    QString keptAside_;
+    StoreFile file_;
     mutable QString lastError_;
 };
 
