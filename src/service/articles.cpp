@@ -87,6 +87,14 @@ const QList<ArticleCategory> &ArticleCategories()
     return categories;
 }
 
+QStringList ArticleCategoryNames()
+{
+    QStringList names;
+    for (const CategoryName &c : kCategories)
+        names << QString::fromUtf16(c.name);
+    return names;
+}
+
 QString ArticleListText(int category)
 {
     const QList<ArticleCategory> &all = ArticleCategories();

@@ -24,6 +24,9 @@ struct ArticleCategory {
 // The fifteen categories in their fixed order, with the articles compiled into the program.
 const QList<ArticleCategory> &ArticleCategories();
 
+// The fifteen category names, without reading any article.
+QStringList ArticleCategoryNames();
+
 // The built-in list of a category: "title|file" lines joined by CR LF; empty for an unknown index.
 QString ArticleListText(int category);
 

@@ -423,6 +423,8 @@ private slots:
     {
         const QList<ArticleCategory> &all = ArticleCategories();
         QCOMPARE(all.size(), 15);
+        for (int i = 0; i < all.size(); ++i)
+            QCOMPARE(ArticleCategoryNames().value(i), all[i].name);
         QCOMPARE(all[1].folder, all[10].folder); // shared folders keep their files apart
         for (const ArticleCategory &c : all) {
             QVERIFY2(!c.articles.isEmpty(), qPrintable(c.name));

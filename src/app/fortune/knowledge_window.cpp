@@ -25,8 +25,8 @@ KnowledgeWindow::KnowledgeWindow(QWidget *owner) : QWidget(owner, Qt::Window)
 
     categories_ = new QComboBox(this);
     categories_->setObjectName(QStringLiteral("组合框1"));
-    for (const ArticleCategory &c : ArticleCategories())
-        categories_->addItem(c.name);
+    // The names only: the articles themselves are read off the interface thread.
+    categories_->addItems(ArticleCategoryNames());
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("超级列表框1"));
