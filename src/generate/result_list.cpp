@@ -443,11 +443,6 @@ QString AttributeExportText(const QList<QStringList> &rows)
     return out;
 }
 
-bool WriteGbkFile(const QString &path, const QString &text)
-{
-    return writeFileAtomically(path, toGbk(text));
-}
-
 std::optional<QString> GivenNameForReport(const QString &fullName, const QString &surname)
 {
     if (surname.isEmpty())

@@ -11,31 +11,33 @@
 #include "app/generate/classic_naming.h"
 #include "app/generate/result_list_view.h"
 #include "app/generate/text_filter_dialog.h"
+#include "app/generators/combination_window.h"
 #include "app/generators/generational_dialog.h"
 #include "app/generators/high_score_window.h"
-#include "app/poetry/poetry_window.h"
-#include "generators/high_score.h"
-#include "generate/list_filter.h"
-#include "app/generators/combination_window.h"
 #include "app/generators/nickname_window.h"
 #include "app/generators/screening_choosers.h"
 #include "app/generators/screening_window.h"
 #include "app/main_window.h"
+#include "app/poetry/poetry_window.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
+#include "app/text_viewer_window.h"
 #include "app/web_page_window.h"
 #include "core/baby_info.h"
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/text_encoding.h"
+#include "engine/builtin_tables.h"
 #include "engine/dictionary.h"
 #include "engine/report.h"
 #include "fortune/online_readings.h"
 #include "generate/classic.h"
+#include "generate/list_filter.h"
 #include "generate/pool_documents.h"
 #include "generate/result_list.h"
-#include "engine/builtin_tables.h"
 #include "generators/combination.h"
+#include "generators/high_score.h"
 #include "generators/nickname.h"
 #include "generators/screening.h"
 #include "generators/screening_database.h"
@@ -363,7 +365,7 @@ private slots:
         const QString exported = viewer->exportText();
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(fromGbk(file.readAll()).startsWith(last + QStringLiteral("   ")));
+        QVERIFY(QString::fromUtf8(file.readAll()).startsWith(last + QStringLiteral("   ")));
         viewer->close();
         QTRY_VERIFY(!classic->attributeViewer());
 
@@ -561,7 +563,7 @@ private slots:
         // The export: five names a line.
         QFile exported(hs->exportList());
         QVERIFY(exported.open(QIODevice::ReadOnly));
-        const QString text = fromGbk(exported.readAll());
+        const QString text = QString::fromUtf8(exported.readAll());
         QCOMPARE(text.count(QStringLiteral("\r\n")), all / 5);
         QVERIFY(text.startsWith(hs->model()->cell(0, 1) + QLatin1Char('(')));
 
@@ -725,12 +727,48 @@ private slots:
         QCOMPARE(cw->findChild<QLabel *>(QStringLiteral("状态条1_2"))->text(), QStringLiteral("运算完成!"));
         QCOMPARE(cw->findChild<QLabel *>(QStringLiteral("状态条1_3"))->text(), QStringLiteral("结果数 16"));
 
-        // The export: five names a line, in the work folder.
+        // The export: five names a line, in the work folder, as UTF-8; the viewer shows it.
         exportButton->click();
-        QFile file(WorkDir() + QStringLiteral("名字导出.txt"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(fromGbk(file.readAll()), ScoredListExportText(expected));
+        const QString exportPath = WorkDir() + QStringLiteral("名字导出.txt");
+        const QString exportText = ScoredListExportText(expected);
+        auto fileBytes = [&] {
+            QFile file(exportPath);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+        };
+        QCOMPARE(fileBytes(), exportText.toUtf8());
         QCOMPARE(cw->findChild<QLabel *>(QStringLiteral("状态条1_2"))->text(), QStringLiteral("导出完成!"));
+        auto *viewer = cw->findChild<TextViewerWindow *>();
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->path(), exportPath);
+        QCOMPARE(viewer->text(),
+                 QString(exportText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(viewer->encoding(), TextEncoding::Utf8);
+        // GBK for the older Windows program: the file is written again and later exports follow,
+        // until UTF-8 is chosen again.
+        auto *encoding = viewer->findChild<QComboBox *>(QStringLiteral("导出编码"));
+        QVERIFY(encoding);
+        encoding->setCurrentIndex(1);
+        emit encoding->activated(1);
+        QCOMPARE(fileBytes(), toGbk(exportText));
+        QCOMPARE(ReadSetting(QString::fromUtf16(kExportEncodingKey)), QStringLiteral("GBK"));
+        QVERIFY(viewer->findChild<QLabel *>(QStringLiteral("文件位置"))
+                    ->text()
+                    .endsWith(QStringLiteral("（GBK）")));
+        viewer->close();
+        exportButton->click();
+        QCOMPARE(fileBytes(), toGbk(exportText));
+        QTRY_VERIFY(cw->findChildren<TextViewerWindow *>().size() == 1);
+        viewer = cw->findChild<TextViewerWindow *>();
+        QCOMPARE(viewer->encoding(), TextEncoding::Gbk);
+        QCOMPARE(viewer->text(),
+                 QString(exportText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        encoding = viewer->findChild<QComboBox *>(QStringLiteral("导出编码"));
+        QCOMPARE(encoding->currentIndex(), 1);
+        encoding->setCurrentIndex(0);
+        emit encoding->activated(0);
+        QCOMPARE(fileBytes(), exportText.toUtf8());
+        QCOMPARE(ExportEncoding(), TextEncoding::Utf8);
+        viewer->close();
 
         // The input comes back as the characters of the last confirmed text; 101 are refused.
         generate->click();
@@ -887,11 +925,11 @@ private slots:
         sw->model()->setChecked(0, true);
         QFile out(sw->exportNames(true));
         QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(fromGbk(out.readAll()), expected[0][1] + QStringLiteral(" \r\n"));
+        QCOMPARE(out.readAll(), (expected[0][1] + QStringLiteral(" \r\n")).toUtf8());
         out.close();
         sw->exportNames(false);
         QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(fromGbk(out.readAll()).count(QStringLiteral("\r\n")), expected.size());
+        QCOMPARE(QString::fromUtf8(out.readAll()).count(QStringLiteral("\r\n")), expected.size());
 
         // The report: the last two characters are the given name, no birth date.
         emit sw->view()->rowActivated(0);

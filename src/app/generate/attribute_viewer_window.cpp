@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/skin.h"
 #include "core/paths.h"
+#include "core/text_encoding.h"
 #include "generate/attributes.h"
 
 #include <QCheckBox>
@@ -107,7 +108,7 @@ void AttributeViewerWindow::deleteUnticked() { model_->removeUnchecked(); }
 QString AttributeViewerWindow::exportText()
 {
     const QString path = DataDir() + QStringLiteral("名字导出文本.txt");
-    WriteGbkFile(path, AttributeExportText(model_->rows()));
+    WriteExportFile(path, AttributeExportText(model_->rows()));
     return path;
 }
 

@@ -7,6 +7,7 @@
 #include "app/skin.h"
 #include "core/baby_info.h"
 #include "core/paths.h"
+#include "core/text_encoding.h"
 #include "generate/result_list.h"
 #include "generators/combination.h"
 
@@ -331,7 +332,7 @@ QString CombinationWindow::exportNames()
     for (QWidget *w : std::initializer_list<QWidget *>{generate_, export_, view_})
         w->setEnabled(false);
     const QString path = WorkDir() + QStringLiteral("名字导出.txt");
-    WriteGbkFile(path, ScoredListExportText(model_->rows()));
+    WriteExportFile(path, ScoredListExportText(model_->rows()));
     showTextFile(this, path);
     export_->setEnabled(true);
     view_->setEnabled(true);

@@ -10,6 +10,7 @@
 #include "app/skin.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/text_encoding.h"
 #include "engine/dictionary.h"
 #include "generate/classic.h"
 #include "generate/list_filter.h"
@@ -525,7 +526,7 @@ QString HighScoreWindow::exportList()
     for (QWidget *w : std::initializer_list<QWidget *>{generate_, filter_, export_, view_})
         w->setEnabled(false);
     const QString path = WorkDir() + QStringLiteral("名字导出.txt");
-    WriteGbkFile(path, ScoredListExportText(model_->rows()));
+    WriteExportFile(path, ScoredListExportText(model_->rows()));
     showTextFile(this, path);
     for (QWidget *w : std::initializer_list<QWidget *>{generate_, filter_, export_, view_})
         w->setEnabled(true);

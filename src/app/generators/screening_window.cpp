@@ -8,6 +8,7 @@
 #include "app/skin.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/text_encoding.h"
 #include "fortune/http_client.h"
 #include "generate/result_list.h"
 
@@ -348,7 +349,7 @@ QString ScreeningWindow::exportNames(bool tickedOnly)
         if (!tickedOnly || model_->isChecked(i))
             text += model_->cell(i, 1) + QStringLiteral(" \r\n");
     const QString path = DataDir() + QStringLiteral("名字导出文本.txt");
-    WriteGbkFile(path, text);
+    WriteExportFile(path, text);
     showTextFile(this, path);
     return path;
 }

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/text_encoding.h"
 #include "fortune/http_client.h"
 #include "generate/result_list.h"
 #include "poetry/corpus.h"
@@ -683,7 +684,7 @@ QString PoetryWindow::exportResults()
 {
     exportButton_->setEnabled(false);
     const QString path = DataDir() + QStringLiteral("temp.txt");
-    if (WriteGbkFile(path, PoetryExportText(results_->rows())))
+    if (WriteExportFile(path, PoetryExportText(results_->rows())))
         showTextFile(this, path);
     else
         showMessage(this, QMessageBox::Warning, QStringLiteral("提示"),
@@ -825,7 +826,7 @@ QString PoetryWindow::exportFavourites()
     const bool details = askYesNo(this, QStringLiteral("询问"), QStringLiteral("是否同时导出名字和相关信息?"));
     favExport_->setEnabled(false);
     const QString path = DataDir() + QStringLiteral("temp.txt");
-    if (WriteGbkFile(path, FavouritesExportText(favourites_->rows(), details)))
+    if (WriteExportFile(path, FavouritesExportText(favourites_->rows(), details)))
         showTextFile(this, path);
     favExport_->setEnabled(true);
     return path;
