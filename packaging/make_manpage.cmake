@@ -9,14 +9,21 @@
 # command. KIND options: the template's @HELP@ gets PROGRAM --help. Both go in as they stand
 # (no-fill blocks), escaped for roff. Also writes OUTPUT.gz.
 
+cmake_minimum_required(VERSION 3.25)
+
 foreach(var PROGRAM NAME KIND TEMPLATE VERSION OUTPUT)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "make_manpage.cmake: ${var} is not set")
     endif()
 endforeach()
 
+# The program is called by its name, as a user calls it: its help names it by what it was called.
+get_filename_component(program_dir "${PROGRAM}" DIRECTORY)
+get_filename_component(program_name "${PROGRAM}" NAME)
+set(ENV{PATH} "${program_dir}:$ENV{PATH}")
+
 function(help_of result)
-    execute_process(COMMAND "${PROGRAM}" ${ARGN}
+    execute_process(COMMAND "${program_name}" ${ARGN}
         OUTPUT_VARIABLE text ERROR_VARIABLE err RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0 OR text STREQUAL "")
         message(FATAL_ERROR "${PROGRAM} ${ARGN} failed (${rc}): ${err}")

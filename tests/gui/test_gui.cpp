@@ -762,6 +762,7 @@ private slots:
         QCOMPARE(viewer->encoding(), TextEncoding::Gbk);
         QCOMPARE(viewer->text(),
                  QString(exportText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        keepScreenshot(viewer, QStringLiteral("export_viewer"));
         encoding = viewer->findChild<QComboBox *>(QStringLiteral("导出编码"));
         QCOMPARE(encoding->currentIndex(), 1);
         encoding->setCurrentIndex(0);

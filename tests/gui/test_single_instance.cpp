@@ -26,7 +26,13 @@ class TestSingleInstance : public QObject {
     static void startProgram(QProcess &program)
     {
         program.setProgram(QStringLiteral(JM_DESKTOP_PROGRAM));
-        program.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The web engine starts once the window is painted; as root it needs these.
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                   QStringLiteral("--disable-gpu --disable-background-networking "
+                                  "--disable-component-update"));
+        program.setProcessEnvironment(env);
         program.start();
         QVERIFY(program.waitForStarted());
     }
@@ -122,7 +128,7 @@ private slots:
         startProgram(next);
         // It stays: nothing answered on the old socket, so it took the place itself, and now it
         // is the one that answers.
-        QVERIFY(!next.waitForFinished(3000));
+        QVERIFY2(!next.waitForFinished(3000), next.readAllStandardError().constData());
         SingleInstance probe(socket());
         QCOMPARE(probe.start(), SingleInstance::Start::HandedOver);
         next.kill();

@@ -40,8 +40,14 @@ check_page() {
   render "$page_file"
 }
 
+# The programs are called by their names, as a user calls them (a help text may name its program).
+for program in "$@"; do
+  PATH=$(dirname "$program"):$PATH
+done
+export PATH
+
 # jiaming-cli: the overview, then each command's usage.
-cli=$1
+cli=$(basename "$1")
 page=$(check_page "$cli")
 overview=$("$cli" --help)
 in_order "$overview" "$page" "jiaming-cli --help"
@@ -56,7 +62,8 @@ done
 # jiaming-service and jiaming: their option lists.
 shift
 for program in "$@"; do
+  program=$(basename "$program")
   page=$(check_page "$program")
-  in_order "$(QT_QPA_PLATFORM=offscreen "$program" --help)" "$page" "$(basename "$program") --help"
+  in_order "$(QT_QPA_PLATFORM=offscreen "$program" --help)" "$page" "$program --help"
 done
 echo "ok: ${#commands[@]} commands"
