@@ -28,6 +28,7 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/text_encoding.h"
+#include "core/version.h"
 #include "engine/builtin_tables.h"
 #include "engine/dictionary.h"
 #include "engine/report.h"
@@ -1031,6 +1032,18 @@ private slots:
         MainWindow *w = f.start();
         const QDate today = QDate::currentDate();
         QCOMPARE(w->windowTitle(), QStringLiteral("嘉名起名软件 v15.0"));
+        // One version for the caption, --version and the package.
+        QCOMPARE(QString::fromUtf16(kVersion), programVersion());
+        // The window icon in every size compiled in: a red square with round corners.
+        const QIcon icon = programIcon();
+        QCOMPARE(icon.availableSizes().size(), 8);
+        for (int size : {16, 48, 256}) {
+            const QImage image = icon.pixmap(size).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            QVERIFY(qAlpha(image.pixel(0, 0)) < 100);
+            const QRgb middleLeft = image.pixel(size / 10, size / 2);
+            QVERIFY2(qRed(middleLeft) > 150 && qGreen(middleLeft) < 110, qPrintable(QString::number(middleLeft, 16)));
+        }
         QCOMPARE(w->size(), QSize(839, 554));
         QCOMPARE(f.page(), 1);
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("姓式编辑框"))->text(), QString());
