@@ -160,6 +160,10 @@ private:
     void applySound();
     void toggleSound();
     void babyInfoChanged();
+    // Pages "评" and "称" show the baby's birth date until the parent picks another date there:
+    // a page still on the previous baby date moves with it. initial: at start, a page whose date
+    // was never stored takes the baby's.
+    void followBabyDate(bool initial);
     void showStartHint();
     void updateOriginCaption();
 
@@ -262,6 +266,7 @@ private:
     QComboBox *boneMonth_ = nullptr;
     QComboBox *boneDay_ = nullptr;
     QComboBox *boneHour_ = nullptr;
+    QStringList followedBabyDate_; // year, month, day, hour as the baby's combos showed them
     QPushButton *boneButton_ = nullptr;
     QPlainTextEdit *boneResult_ = nullptr;
 

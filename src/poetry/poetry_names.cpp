@@ -109,8 +109,8 @@ QString PoetryScoreText(const QString &scoreText)
     const double v = scoreText.toDouble(&ok);
     if (!ok)
         return scoreText;
-    // The text is rounded to one decimal already; the list shows its whole part.
-    return QString::number(static_cast<long long>(std::floor(std::round(v * 10.0) / 10.0 + 1e-9)));
+    // The score as the name's report shows it: one decimal, no trailing zero.
+    return ScoreText(v);
 }
 
 QList<ListColumn> PoetryResultColumns()

@@ -37,7 +37,8 @@ QList<QStringList> CharGridRows(const QString &poemText);
 // The ticked characters in grid order, each once.
 QStringList CollectCharacters(const QStringList &ticked);
 
-// The score of the poetry list: rounded to one decimal, then cut to a whole number (99.5 → "99").
+// The score of the poetry list, as the name's report shows it: one decimal, no trailing zero
+// (99.5 → "99.5", 87.04 → "87").
 QString PoetryScoreText(const QString &scoreText);
 
 // The columns of the poetry result list.

@@ -275,10 +275,9 @@ private slots:
         for (const QStringList &r : rows)
             names << r[1];
         QCOMPARE(names, (QStringList{u"赵星语"_qs, u"赵星云"_qs, u"赵语星"_qs, u"赵语云"_qs, u"赵云星"_qs, u"赵云语"_qs}));
-        // Each row is scored like every other list of the program, the score cut to a whole number.
+        // Each row is scored like every other list of the program, with the score its report shows.
         const NameCandidate c = MakeNameCandidate(u"赵"_qs, u"星语"_qs);
-        QCOMPARE(rows[0], (QStringList{QString(), c.name, c.elements, c.grids, c.sancai, PoetryScoreText(c.score)}));
-        QVERIFY(!rows[0][5].contains(u'.'));
+        QCOMPARE(rows[0], (QStringList{QString(), c.name, c.elements, c.grids, c.sancai, c.score}));
 
         ResultListModel model(PoetryResultColumns());
         model.appendRows(rows);
@@ -286,14 +285,15 @@ private slots:
         for (int r = 0; r < model.rowCount(); ++r) {
             QCOMPARE(model.cell(r, 0), QString::number(r + 1));
             if (r > 0)
-                QVERIFY(model.cell(r - 1, 5).toInt() >= model.cell(r, 5).toInt());
+                QVERIFY(model.cell(r - 1, 5).toDouble() >= model.cell(r, 5).toDouble());
         }
     }
     void scoreCut_data()
     {
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("99.5") << u"99.5"_qs << u"99"_qs;
+        // The report's score, not its whole part: 99.5 stays 99.5.
+        QTest::newRow("99.5") << u"99.5"_qs << u"99.5"_qs;
         QTest::newRow("100") << u"100"_qs << u"100"_qs;
         QTest::newRow("87.04") << u"87.04"_qs << u"87"_qs;
         QTest::newRow("99.96 rounds first") << u"99.96"_qs << u"100"_qs;
@@ -367,6 +367,13 @@ private slots:
         QCOMPARE(rows[3][6], u"4"_qs);
         QCOMPARE(FavouritesExportText(rows.mid(2, 1), false), u"赵星语\r\n"_qs);
         QVERIFY(FavouritesExportText(rows.mid(2, 1), true).startsWith(u"名字/评分/来源诗词格/摘录\r\n赵星语    "_qs));
+        // A favourite kept with the score cut to a whole number shows the report's score.
+        FavouriteRecord kept;
+        kept.surname = u"赵"_qs;
+        kept.name = u"赵星语"_qs;
+        kept.score = u"98"_qs;
+        QCOMPARE(FavouriteListRows({}, {kept}).value(0).value(2), u"98.5"_qs);
+        QCOMPARE(PoetryResultRow(u"赵"_qs, u"星"_qs, u"语"_qs).value(5), u"98.5"_qs);
     }
     void favouritesStore()
     {
