@@ -222,14 +222,16 @@ private slots:
         QTest::addColumn<QString>("pillars");
         QTest::addColumn<QString>("note");
         QTest::newRow("立春") << QStringList{"2008", "2", "4"} << QStringLiteral("丁亥 癸丑 甲戌")
-                            << QStringLiteral("当天19时00分交立春，年柱、月柱以此为界：此前出生为丁亥年"
-                                              "癸丑月，属猪；此后出生为戊子年甲寅月，属鼠。以上按当天"
-                                              "正午排出。\r\n");
+                              << QStringLiteral(
+                                     "当天19时00分交立春，年柱、月柱以此为界：此前出生为丁亥年"
+                                     "癸丑月，属猪；此后出生为戊子年甲寅月，属鼠。以上按当天"
+                                     "正午排出。\r\n");
         QTest::newRow("寒露") << QStringList{"2008", "10", "8"} << QStringLiteral("戊子 壬戌 辛巳")
-                            << QStringLiteral("当天5时56分交寒露，月柱以此为界：此前出生为辛酉月，"
-                                              "此后出生为壬戌月。以上按当天正午排出。\r\n");
-        QTest::newRow("an ordinary day") << QStringList{"2008", "3", "6"}
-                                         << QStringLiteral("戊子 乙卯 乙巳") << QString();
+                              << QStringLiteral(
+                                     "当天5时56分交寒露，月柱以此为界：此前出生为辛酉月，"
+                                     "此后出生为壬戌月。以上按当天正午排出。\r\n");
+        QTest::newRow("an ordinary day")
+            << QStringList{"2008", "3", "6"} << QStringLiteral("戊子 乙卯 乙巳") << QString();
     }
     void unknownHourOnTermDay()
     {
@@ -254,7 +256,7 @@ private slots:
         const auto full = ComputeBaziChart("2008", "9", "10", "15");
         const auto three = ComputeBaziChart("2008", "9", "10", QStringLiteral("未知"));
         QVERIFY(full && three);
-        QCOMPARE(ElementCounts(*full), (std::array<int, 5>{4, 0, 2, 0, 2}));   // 金木水火土
+        QCOMPARE(ElementCounts(*full), (std::array<int, 5>{4, 0, 2, 0, 2})); // 金木水火土
         QCOMPARE(ElementCounts(*three), (std::array<int, 5>{2, 0, 2, 0, 2}));
         const QString html = chartPictureHtml(*full);
         QCOMPARE(html.count(QStringLiteral(">缺<")), 2);
@@ -817,43 +819,85 @@ private slots:
     // The favourable element of charts whose reading is published. Each of them is a worked
     // example that popular books on the four pillars reprint again and again, always with the
     // verdict given here; the pillars are set directly, since some births lie before 1900.
-    void favourableElement_data()
+    // The favourable element of every chart of the table in tests/data/calendar, each with the
+    // verdict of the book it comes from; and on every chart the rules that tie 用神, 喜神 and 忌神
+    // together, and the six steps of the reasoning.
+    void favourableAgainstBooks_data()
     {
         QTest::addColumn<QStringList>("pillars");
-        QTest::addColumn<bool>("strong");
+        QTest::addColumn<QString>("strength");
         QTest::addColumn<QString>("element");
-        // 丁火 born in the 子 month of winter water, two 甲 stems to feed it: weak, wants wood.
-        // (The chart of Mao Zedong, the most reprinted modern example.)
-        QTest::newRow("丁火 in 子") << QStringList{"癸巳", "甲子", "丁酉", "甲辰"} << false << "木";
-        // 庚金 born in 酉 with its blade in season: strong, 丙丁 fire to forge it.
-        // (The chart of the Qianlong emperor.)
-        QTest::newRow("庚金 in 酉") << QStringList{"辛卯", "丁酉", "庚午", "丙子"} << true << "火";
-        // 己土 born in 戌, fed by 巳午 fire: strong, the two 庚 stems drain it.
-        // (The chart of Chiang Kai-shek.)
-        QTest::newRow("己土 in 戌") << QStringList{"丁亥", "庚戌", "己巳", "庚午"} << true << "金";
-        // 丙火 born in 亥 between two 亥 and wet earth: weak, wood to kindle it.
-        // (The chart of Zeng Guofan.)
-        QTest::newRow("丙火 in 亥") << QStringList{"辛未", "己亥", "丙辰", "己亥"} << false << "木";
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("avoid");
+        QTest::addColumn<QString>("rule");
+        const QStringList lines =
+            referenceLines(JM_TEST_DATA_DIR "/calendar/favourable_charts.txt");
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : lines) {
+            const QStringList cells = line.split(u'|');
+            QVERIFY2(cells.size() == 8, qPrintable(line));
+            QTest::newRow(qPrintable(cells[0] + u' ' + cells[6]))
+                << cells[0].split(u' ') << cells[1] << cells[2] << cells[3] << cells[4] << cells[5];
+        }
     }
 
-    void favourableElement()
+    void favourableAgainstBooks()
     {
         QFETCH(QStringList, pillars);
-        QFETCH(bool, strong);
+        QFETCH(QString, strength);
         QFETCH(QString, element);
+        QFETCH(QString, second);
+        QFETCH(QString, avoid);
+        QFETCH(QString, rule);
         BaziChart c;
         c.yearPillar = pillars[0];
         c.monthPillar = pillars[1];
         c.dayPillar = pillars[2];
-        c.hourPillar = pillars[3];
+        c.hourPillar = pillars.value(3);
+        c.hourKnown = pillars.size() == 4;
         const FavourableElement f = ComputeFavourableElement(c);
-        QCOMPARE(f.strong, strong);
-        QCOMPARE(f.element, element);
+        const QString dash = QStringLiteral("-");
+        if (strength != dash)
+            QCOMPARE(f.strong ? QStringLiteral("强") : QStringLiteral("弱"), strength);
+        if (element != dash)
+            QCOMPARE(f.element, element);
+        if (second != dash)
+            QCOMPARE(f.second, second);
+        for (QChar e : avoid)
+            if (e != u'-')
+                QVERIFY2(f.avoid.contains(e), qPrintable(f.avoid));
+        if (rule != dash)
+            QCOMPARE(f.rule, rule);
+
+        // 喜神 gives birth to 用神 or is born of it, never overcomes it; 忌神 start with what
+        // overcomes 用神 and hold neither 用神 nor 喜神.
+        const QString order = QStringLiteral("木火土金水");
+        const qsizetype u = order.indexOf(f.element), x = order.indexOf(f.second);
+        QVERIFY(u >= 0 && x >= 0);
+        QVERIFY2(x == (u + 4) % 5 || x == (u + 1) % 5, qPrintable(f.element + f.second));
+        QCOMPARE(f.avoid.front(), order[(u + 3) % 5]);
+        QVERIFY(!f.avoid.contains(f.element) && !f.avoid.contains(f.second));
         QCOMPARE(f.strong, f.support >= f.oppose);
-        QVERIFY(!f.threePillars);
-        QVERIFY2(f.reasoning.contains(strong ? QStringLiteral("偏强") : QStringLiteral("偏弱")),
-                 qPrintable(f.reasoning));
-        QVERIFY(f.reasoning.contains(pillars[2].left(1)));
+        QCOMPARE(f.support, f.monthSupport + f.branchSupport + f.stemSupport);
+        QCOMPARE(f.threePillars, pillars.size() == 3);
+        QCOMPARE(f.dayMaster.left(1), pillars[2].left(1));
+        const QStringList steps = f.reasoning.split(QStringLiteral("\r\n"));
+        const QStringList heads = {QStringLiteral("一、得令"),
+                                   QStringLiteral("二、得地"),
+                                   QStringLiteral("三、得势"),
+                                   QStringLiteral("四、强弱"),
+                                   QStringLiteral("五、取用（") + f.rule,
+                                   QStringLiteral("六、喜忌")};
+        qsizetype at = 0;
+        for (const QString &head : heads) {
+            while (at < steps.size() && !steps[at].startsWith(head))
+                ++at;
+            QVERIFY2(at < steps.size(), qPrintable(head + u'\n' + f.reasoning));
+        }
+        QVERIFY(f.reasoning.contains(f.strong ? QStringLiteral("日主偏强")
+                                              : QStringLiteral("日主偏弱")));
+        QVERIFY(FavourableText(f).startsWith(
+            QStringLiteral("喜用神：用神%1，喜神%2；忌神").arg(f.element, f.second)));
     }
 
     // Without the hour three pillars are read and the text says so; the setting overrides the
@@ -869,10 +913,12 @@ private slots:
         const QString computed = f.element;
         OverrideFavourableElement(f, QStringLiteral("x"));
         QVERIFY(!f.overridden);
-        const QString other = computed == QStringLiteral("火") ? QStringLiteral("土") : QStringLiteral("火");
+        const QString other =
+            computed == QStringLiteral("火") ? QStringLiteral("土") : QStringLiteral("火");
         OverrideFavourableElement(f, other);
         QCOMPARE(f.element, other);
         QCOMPARE(f.computed, computed);
+        QVERIFY(f.second.isEmpty() && f.avoid.isEmpty());
         QVERIFY(FavourableText(f).contains(QStringLiteral("在设置中指定")));
         QVERIFY(ComputeFavourableElement(BaziChart()).element.isEmpty());
         QVERIFY(FavourableText(ComputeFavourableElement(BaziChart())).isEmpty());
