@@ -347,14 +347,12 @@ QWidget *MainWindow::buildChartPage()
     first->addWidget(textLabel(tr("喜用神")));
     first->addWidget(favourableCombo_);
     v->addLayout(first);
-    auto *second =
+    v->addLayout(
         row({manualDate_, chartYear_, textLabel(tr("年")), chartMonth_, textLabel(tr("月")),
-             chartDay_, textLabel(tr("日")), chartHour_, textLabel(tr("时"))},
-            false);
-    second->addSpacing(12);
-    second->addWidget(solarTimeBox_);
-    second->addWidget(birthPlaceCombo_, 1);
-    v->addLayout(second);
+             chartDay_, textLabel(tr("日")), chartHour_, textLabel(tr("时"))}));
+    auto *third = row({solarTimeBox_, textLabel(tr("出生地"), birthPlaceCombo_)}, false);
+    third->addWidget(birthPlaceCombo_, 1);
+    v->addLayout(third);
     // The picture of the chart beside its text.
     chartPicture_ = named(new ChartPicture, QStringLiteral("八字图"));
     chartEdit_ = resultBox(QStringLiteral("八字编辑框"));
