@@ -28,6 +28,7 @@ constexpr int kHiddenElement[12][3] = {
 // The share of a branch's points that each hidden stem carries: main, middle, residual qi.
 constexpr double kShare[4][3] = {{0, 0, 0}, {1.0, 0, 0}, {0.8, 0.2, 0}, {0.7, 0.2, 0.1}};
 const char16_t *const kQiName[3] = {u"本气", u"中气", u"余气"};
+const char16_t *const kPillarName[4] = {u"年支", u"月支", u"日支", u"时支"};
 
 constexpr double kStemPoints = 1.0;
 constexpr double kMonthPoints = 3.0;
@@ -175,8 +176,9 @@ FavourableElement ComputeFavourableElement(const BaziChart &chart)
                 power[size_t(e)] += v;
                 (supports(e) ? *sup : *opp) += v;
                 if (e == d)
-                    roots.append(QStringLiteral("%1（%2）")
-                                     .arg(QString(kBranches[b]), QString::fromUtf16(kQiName[k])));
+                    roots.append(QStringLiteral("%1%2（%3）")
+                                     .arg(QString::fromUtf16(kPillarName[i]), QString(kBranches[b]),
+                                          QString::fromUtf16(kQiName[k])));
             }
         }
         if (i == 2)
@@ -372,10 +374,11 @@ FavourableElement ComputeFavourableElement(const BaziChart &chart)
         secondWhy = QStringLiteral("%1生%2，能助用神").arg(el(second), el(use));
     } else if (allowed(f.strong, d, guard)) {
         second = guard;
-        secondWhy =
-            QStringLiteral("%1克%2，能护住用神（%3于日主%4，不宜多见）")
-                .arg(el(second), el((use + 3) % 5), el(source),
-                     f.strong ? QStringLiteral("是帮身之神") : QStringLiteral("是克泄之神"));
+        secondWhy = QStringLiteral("生%1的%2于%3的日主是%4，不宜再多；取%5，%5克%6，能护住用神")
+                        .arg(el(use), el(source),
+                             f.strong ? QStringLiteral("身强") : QStringLiteral("身弱"),
+                             f.strong ? QStringLiteral("帮身之神") : QStringLiteral("克泄之神"),
+                             el(second), el((use + 3) % 5));
     } else {
         second = source;
         secondWhy = QStringLiteral("%1生%2，能助用神；按强弱本不宜多见%1，但用神更要紧")
@@ -391,7 +394,7 @@ FavourableElement ComputeFavourableElement(const BaziChart &chart)
     QString avoidWhy = QStringLiteral("%1克用神").arg(el(enemyOfUse));
     if (f.avoid.size() > 1)
         avoidWhy += QStringLiteral("，%1克喜神").arg(el(enemyOfSecond));
-    s.append(QStringLiteral("六、喜忌：喜神为%1，%2；忌神为%3，%4。")
+    s.append(QStringLiteral("六、喜忌：喜神为%1：%2；忌神为%3，%4。")
                  .arg(f.second, secondWhy, listed(f.avoid), avoidWhy));
     f.computed = f.element;
     f.reasoning = s.join(QStringLiteral("\r\n"));
