@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -237,6 +238,8 @@ private:
     QComboBox *chartDay_ = nullptr;
     QComboBox *chartHour_ = nullptr;
     QComboBox *favourableCombo_ = nullptr;
+    QCheckBox *solarTimeBox_ = nullptr;    // 真太阳时
+    QComboBox *birthPlaceCombo_ = nullptr; // 出生地, searchable
     QLabel *chartDateLabel_ = nullptr;
     QPlainTextEdit *chartEdit_ = nullptr;
     ChartPicture *chartPicture_ = nullptr;
