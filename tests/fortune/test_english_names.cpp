@@ -111,6 +111,53 @@ private slots:
         QCOMPARE(boys.first().name, QStringLiteral("James"));
         QCOMPARE(boys.first().reading, QStringLiteral("詹姆斯"));
 
+        // Forms in common use; names of other languages spelt by their own language; a form that
+        // is no customary one says which table spelt it.
+        const struct {
+            const char *name;
+            const char16_t *xb;
+            const char16_t *reading;
+            const char16_t *table; // nullptr: a customary form, no mark
+        } forms[] = {
+            {"Ximena", u"女", u"希梅娜", u"西班牙语译音表"},
+            {"Javier", u"男", u"哈维尔", nullptr},
+            {"Jorge", u"男", u"豪尔赫", nullptr},
+            {"Giovanni", u"男", u"乔瓦尼", nullptr},
+            {"Ahmed", u"男", u"艾哈迈德", nullptr},
+            {"Jose", u"男", u"何塞", nullptr},
+            {"Juan", u"男", u"胡安", nullptr},
+            {"Alejandro", u"男", u"亚历杭德罗", nullptr},
+            {"Miguel", u"男", u"米格尔", nullptr},
+            {"Diego", u"男", u"迭戈", nullptr},
+            {"Omar", u"男", u"奥马尔", nullptr},
+            {"Andre", u"男", u"安德烈", nullptr},
+            {"Rene", u"中性", u"勒内", nullptr},
+            {"Gianna", u"女", u"贾娜", u"意大利语译音表"},
+            {"Jude", u"男", u"裘德", nullptr},
+            {"Jon", u"男", u"乔恩", nullptr},
+            {"Lynne", u"女", u"琳恩", nullptr},
+            {"Marshall", u"男", u"马歇尔", nullptr},
+            {"Graham", u"男", u"格雷厄姆", nullptr},
+            {"Ashley", u"女", u"阿什莉", nullptr},
+            {"Michael", u"男", u"迈克尔", nullptr},
+            {"Brantley", u"男", u"布兰特利", u"英语译音表"},
+        };
+        for (const auto &f : forms) {
+            const QString name = QString::fromLatin1(f.name);
+            const ServiceReply r = ask(QStringLiteral("key1=%1&key2=&xb=%2")
+                                           .arg(name.left(3).toLower(), QString::fromUtf16(f.xb)));
+            const QList<EnglishNameRow> found = ParseEnglishNameReply(fromGbk(r.body), 1, 20);
+            const auto it = std::find_if(found.begin(), found.end(),
+                                         [&](const EnglishNameRow &row) { return row.name == name; });
+            QVERIFY2(it != found.end(), f.name);
+            QCOMPARE(it->reading, QString::fromUtf16(f.reading));
+            if (f.table)
+                QVERIFY2(it->extra.contains(QStringLiteral("中文读音按%1拼写").arg(QString::fromUtf16(f.table))),
+                         qPrintable(it->extra));
+            else
+                QVERIFY2(!it->extra.contains(QStringLiteral("译音表")), qPrintable(it->extra));
+        }
+
         for (const QString &bad : {QStringLiteral("key1=1&key2=a&xb=男"),
                                    QStringLiteral("key1=a&key2=&xb=男女"),
                                    QStringLiteral("key1=abcdef&key2=a&xb=中性"),
