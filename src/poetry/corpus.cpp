@@ -49,11 +49,15 @@ PoemCorpus PoemCorpus::fromText(const QString &text)
         const qsizetype t3 = t2 < 0 ? -1 : line.indexOf(QLatin1Char('\t'), t2 + 1);
         if (t3 < 0)
             continue;
+        // The verses end at the first other reading, if any.
+        qsizetype t4 = line.indexOf(QLatin1Char('\t'), t3 + 1);
+        if (t4 < 0)
+            t4 = line.size();
         bool ok = false;
         const int id = line.left(t1).toInt(&ok);
         const QStringView poet = line.mid(t1 + 1, t2 - t1 - 1);
         if (!ok || id <= 0 || corpus.byId_.contains(id) || poet.isEmpty() || t3 == t2 + 1 ||
-            t3 + 1 >= line.size())
+            t4 == t3 + 1)
             continue;
         auto it = poetIndex.constFind(poet);
         if (it == poetIndex.constEnd()) {
@@ -63,7 +67,7 @@ PoemCorpus PoemCorpus::fromText(const QString &text)
         corpus.byId_.insert(id, static_cast<qsizetype>(corpus.poems_.size()));
         corpus.byPoet_[corpus.poets_[*it]].append(id);
         corpus.poems_.push_back(Entry{id, *it, start + t2 + 1, t3 - t2 - 1, start + t3 + 1,
-                                      line.size() - t3 - 1});
+                                      t4 - t3 - 1, start + t4, line.size() - t4});
     }
     for (QList<int> &ids : corpus.byPoet_)
         std::sort(ids.begin(), ids.end());
@@ -97,7 +101,10 @@ const PoemCorpus &PoemCorpus::instance()
     return corpus;
 }
 
-bool PoemCorpus::isLoaded() { return g_loaded.load(); }
+bool PoemCorpus::isLoaded()
+{
+    return g_loaded.load();
+}
 
 std::optional<Poem> PoemCorpus::poem(int id) const
 {
@@ -105,8 +112,18 @@ std::optional<Poem> PoemCorpus::poem(int id) const
     if (it == byId_.constEnd())
         return std::nullopt;
     const Entry &e = poems_[static_cast<size_t>(*it)];
-    return Poem{e.id, poets_[e.poet], text_.mid(e.titleStart, e.titleLength),
-                text_.mid(e.versesStart, e.versesLength).split(QLatin1Char('|'), Qt::SkipEmptyParts)};
+    Poem p{e.id,
+           poets_[e.poet],
+           text_.mid(e.titleStart, e.titleLength),
+           text_.mid(e.versesStart, e.versesLength).split(QLatin1Char('|'), Qt::SkipEmptyParts),
+           {}};
+    for (const QString &field :
+         text_.mid(e.othersStart, e.othersLength).split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
+        const QStringList verses = field.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        if (!verses.isEmpty())
+            p.others.append(verses);
+    }
+    return p;
 }
 
 QString PoemCorpus::listLine(int id) const
@@ -119,7 +136,10 @@ QString PoemCorpus::listLine(int id) const
            QStringLiteral(" /") + QString::number(e.id);
 }
 
-QList<int> PoemCorpus::poemsOf(const QString &poet) const { return byPoet_.value(poet); }
+QList<int> PoemCorpus::poemsOf(const QString &poet) const
+{
+    return byPoet_.value(poet);
+}
 
 const QStringList &PoetList()
 {
@@ -159,6 +179,37 @@ QString PoemListReply(const PoemCorpus &corpus, const QString &poet)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+// The characters of a verse without its punctuation and spaces.
+QString wordsOf(const QString &verse)
+{
+    QString out;
+    for (const QChar c : verse) {
+        if (c.isLetterOrNumber())
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList PoemOtherLines(const Poem &poem)
+{
+    QStringList lines;
+    for (const QStringList &other : poem.others) {
+        QStringList differing;
+        const bool alike = other.size() == poem.verses.size();
+        for (qsizetype i = 0; i < other.size(); ++i) {
+            if (!alike || wordsOf(other[i]) != wordsOf(poem.verses[i]))
+                differing << other[i];
+        }
+        if (!differing.isEmpty())
+            lines << QStringLiteral("又作：") + differing.join(QString());
+    }
+    return lines;
+}
+
 std::optional<QString> PoemPageHtml(const PoemCorpus &corpus, int id)
 {
     const std::optional<Poem> p = corpus.poem(id);
@@ -167,8 +218,17 @@ std::optional<QString> PoemPageHtml(const PoemCorpus &corpus, int id)
     QString body;
     for (const QString &verse : p->verses)
         body += htmlEscape(verse) + QStringLiteral("<br>\r\n");
-    return QStringLiteral("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; "
-                          "charset=gb2312\">\r\n<title>") +
+    const QStringList others = PoemOtherLines(*p);
+    if (!others.isEmpty()) {
+        body += QString::fromUtf16(kPoemOtherReadingsMark) + QStringLiteral("<br>\r\n");
+        for (const QString &line : others)
+            body +=
+                QStringLiteral("<small>") + htmlEscape(line) + QStringLiteral("</small><br>\r\n");
+        body += QStringLiteral("</div>\r\n");
+    }
+    return QStringLiteral(
+               "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; "
+               "charset=gb2312\">\r\n<title>") +
            htmlEscape(p->poet + QStringLiteral(": ") + p->title) +
            QStringLiteral("</title>\r\n</head>\r\n<body>") + body +
            QStringLiteral("</body>\r\n</html>\r\n");
