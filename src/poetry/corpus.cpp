@@ -5,7 +5,10 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
+#include <vector>
 
 extern "C" const char jm_poems_begin[];
 extern "C" const char jm_poems_end[];
@@ -192,20 +195,104 @@ QString wordsOf(const QString &verse)
     return out;
 }
 
+// The text cut after every mark in ends, each piece keeping its mark.
+QStringList cutAfter(const QStringList &verses, QStringView ends)
+{
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : verses.join(QString())) {
+        piece += c;
+        if (ends.contains(c)) {
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (!wordsOf(piece).isEmpty())
+        pieces << piece;
+    return pieces;
+}
+
+// The pieces of other whose words differ from the piece at the same place of shown; nothing when
+// the two are not cut into as many pieces.
+std::optional<QStringList> differingPieces(const QStringList &shown, const QStringList &other)
+{
+    if (shown.size() != other.size())
+        return std::nullopt;
+    QStringList out;
+    for (qsizetype i = 0; i < other.size(); ++i) {
+        if (wordsOf(other[i]) != wordsOf(shown[i]))
+            out << other[i];
+    }
+    return out;
+}
+
+// The clauses of other that hold a character the shown text does not have at that place (by the
+// longest common subsequence of the two), "……" where clauses in between are left out.
+QString differingClauses(const QStringList &shown, const QStringList &other)
+{
+    const QString a = wordsOf(shown.join(QString()));
+    const QStringList clauses = cutAfter(other, u"，。！？；：、");
+    QString b;
+    QList<int> clauseOf; // for each character of b, its clause
+    for (int k = 0; k < clauses.size(); ++k) {
+        const QString w = wordsOf(clauses[k]);
+        b += w;
+        clauseOf.append(QList<int>(w.size(), k));
+    }
+    const qsizetype n = a.size();
+    const qsizetype m = b.size();
+    std::vector<std::vector<uint16_t>> lcs(static_cast<size_t>(n + 1),
+                                           std::vector<uint16_t>(static_cast<size_t>(m + 1), 0));
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        for (qsizetype j = m - 1; j >= 0; --j) {
+            lcs[i][j] =
+                a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+        }
+    }
+    QList<bool> marked(clauses.size(), false);
+    qsizetype i = 0;
+    for (qsizetype j = 0; j < m;) {
+        if (i < n && a[i] == b[j]) {
+            ++i;
+            ++j;
+        } else if (i < n && lcs[i + 1][j] >= lcs[i][j + 1]) {
+            ++i;
+        } else {
+            marked[clauseOf[j]] = true;
+            ++j;
+        }
+    }
+    QString out;
+    int last = -2;
+    for (int k = 0; k < clauses.size(); ++k) {
+        if (!marked[k])
+            continue;
+        if (last >= 0 && k != last + 1)
+            out += QStringLiteral("……");
+        out += clauses[k];
+        last = k;
+    }
+    return out;
+}
+
 } // namespace
 
 QStringList PoemOtherLines(const Poem &poem)
 {
     QStringList lines;
     for (const QStringList &other : poem.others) {
-        QStringList differing;
-        const bool alike = other.size() == poem.verses.size();
-        for (qsizetype i = 0; i < other.size(); ++i) {
-            if (!alike || wordsOf(other[i]) != wordsOf(poem.verses[i]))
-                differing << other[i];
-        }
-        if (!differing.isEmpty())
-            lines << QStringLiteral("又作：") + differing.join(QString());
+        if (wordsOf(other.join(QString())) == wordsOf(poem.verses.join(QString())))
+            continue;
+        // Verse by verse when the readings line up, else sentence by sentence, else the clauses
+        // that differ; the whole reading when it only lacks words of the shown text.
+        const QString ends = QStringLiteral("。！？；");
+        std::optional<QStringList> pieces = differingPieces(poem.verses, other);
+        if (!pieces)
+            pieces = differingPieces(cutAfter(poem.verses, ends), cutAfter(other, ends));
+        QString text = pieces ? pieces->join(QString()) : differingClauses(poem.verses, other);
+        if (text.isEmpty())
+            text = other.join(QString());
+        lines << QStringLiteral("又作：") + text;
     }
     return lines;
 }

@@ -23,8 +23,10 @@ struct Poem {
 };
 
 // The lines the poem page shows under a poem for its other readings, one "又作：…" a reading: the
-// verse lines that differ from the shown text (all of them when the readings do not line up),
-// compared without punctuation. Empty when the poem has no other reading.
+// verse lines that differ from the shown text when the two line up verse by verse, else the
+// sentences that differ, else the clauses holding the differing words ("……" for those left out);
+// the whole reading when it only lacks words. Compared without punctuation. Empty when the poem
+// has no other reading.
 QStringList PoemOtherLines(const Poem &poem);
 
 // The classical poems the data service hands out: Tang poems, Song ci, the Book of Songs, the Songs

@@ -208,11 +208,39 @@ private slots:
         const Poem p = *c.poem(1);
         QCOMPARE(p.verses, (QStringList{u"一句，"_qs, u"二句。"_qs}));
         QCOMPARE(p.others.size(), 2);
-        // The first reading lines up with the text: only its differing verse; the second does not:
-        // all.
-        QCOMPARE(PoemOtherLines(p), (QStringList{u"又作：三句。"_qs, u"又作：四句五句六句"_qs}));
         QVERIFY(c.poem(2)->others.isEmpty());
         QVERIFY(PoemOtherLines(*c.poem(2)).isEmpty());
+    }
+    // How much of an other reading the page shows: what differs, at the finest cut that lines up.
+    void otherLines_data()
+    {
+        QTest::addColumn<QStringList>("verses");
+        QTest::addColumn<QStringList>("other");
+        QTest::addColumn<QString>("line");
+        const QStringList three{u"春风吹绿野，"_qs, u"细雨润花红。"_qs, u"明月照高楼。"_qs};
+        QTest::newRow("verse by verse")
+            << three << QStringList{u"春风吹绿野，"_qs, u"细雨湿花红。"_qs, u"明月照高楼。"_qs}
+            << u"又作：细雨湿花红。"_qs;
+        QTest::newRow("sentence by sentence")
+            << three << QStringList{u"春风吹绿野，细雨润花红。"_qs, u"明月照西楼。"_qs}
+            << u"又作：明月照西楼。"_qs;
+        QTest::newRow("clauses, one left out between")
+            << QStringList{u"一二三，四五六，七八九。"_qs}
+            << QStringList{u"一二十，四五六。"_qs, u"七八百。"_qs}
+            << u"又作：一二十，……七八百。"_qs;
+        QTest::newRow("only shorter: the whole reading")
+            << three << QStringList{u"春风吹绿野，细雨润花红。"_qs}
+            << u"又作：春风吹绿野，细雨润花红。"_qs;
+        QTest::newRow("punctuation only: nothing")
+            << three << QStringList{u"春风吹绿野！细雨润花红？明月照高楼！"_qs} << QString();
+    }
+    void otherLines()
+    {
+        QFETCH(QStringList, verses);
+        QFETCH(QStringList, other);
+        QFETCH(QString, line);
+        const Poem p{1, u"甲"_qs, u"题"_qs, verses, {other}};
+        QCOMPARE(PoemOtherLines(p), line.isEmpty() ? QStringList() : QStringList{line});
     }
     void wholeCorpusIsSimplifiedAndLegible()
     {

@@ -431,7 +431,7 @@ fs.writeFileSync(
     '# 诗词库里换掉的异体字：异体字 \t 规范字 \t 依据 \t 次数（按来源文本计，含后来因重复或 GBK 缺字未收的诗）。',
     `# 由 tools/poetry/build_corpus.mjs 生成；规范字即《通用规范汉字表》（Unihan ${variants.unicodeVersion} 的 kTGH）所收的字。`,
     '# 依据：Unihan kZVariant/kSemanticVariant（只有一个规范字可选时）、tools/poetry/variants.txt（逐字核对）、',
-    '# Unihan kSimplifiedVariant（简体本里残留的繁体字）。Unihan 数据按 Unicode 许可协议（Unicode License v3）使用。',
+    '# Unihan kSimplifiedVariant（简体本里残留的繁体字）。Unihan 数据按 Unicode 数据文件许可协议使用。',
     ...used.map(([v, u]) => `${v}\t${u.target}\t${RULE[u.rule]}\t${u.count}`),
   ].join('\n') + '\n',
 );
@@ -459,6 +459,7 @@ for (const [, u] of used) {
 const source = [
   `package: ${pkg.name} ${pkg.version}`,
   `licence: ${pkg.license} (see node_modules/chinese-poetry/LICENSE)`,
+  `also from: Unihan ${variants.unicodeVersion} (Debian unicode-data, Unicode data files licence): 通用规范汉字表 (kTGH) and the variant fields; the reviewed tables tools/poetry/variants.txt and tools/poetry/familiar_texts.txt (this project's)`,
   `built by: tools/poetry/build_corpus.mjs with OpenCC t2s ${(execFileSync('opencc', ['--version']).toString().match(/Version:\s*(\S+)/) || ['', 'version unknown'])[1]}`,
   `poems: ${kept.length} (of ${poems.length} after removing ${duplicates} duplicates, ${empty} empty entries and ${illegible} poems with characters outside GBK or lost upstream)`,
   `poets listed: ${poets.length} (${counts.size} named poets in the sources)`,
