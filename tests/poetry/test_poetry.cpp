@@ -691,7 +691,7 @@ private slots:
                 .object();
         QCOMPARE(code, 0);
         QCOMPARE(added.value(u"source"_qs).toString(), u"李白《 静夜思》"_qs);
-        QCOMPARE(added.value(u"excerpt"_qs).toString(), u"床前看月光"_qs);
+        QCOMPARE(added.value(u"excerpt"_qs).toString(), u"床前明月光"_qs);
         run({u"favourites"_qs, u"add"_qs, u"赵月光"_qs}, &code);
         QCOMPARE(code, 1); // kept once
         QCOMPARE(run({u"favourites"_qs, u"list"_qs, u"--json"_qs}).array().size(), 1);
