@@ -18,7 +18,8 @@ bool IsNameChar(QStringView ch);
 
 // The title of a poem page: the text between the first "<title>" and the following "</title>".
 QString PoemPageTitle(const QString &page);
-// The body of a poem page: the text between the first "<body>" and the following "</body>".
+// The body of a poem page: the text between the first "<body>" and the following "</body>", up to
+// the block of other readings (kPoemOtherReadingsMark) when the page has one.
 QString PoemPageBody(const QString &page);
 // The title of the poem in use: every ":" of the page title replaced by "《", and "》" after it
 // ("李白: 静夜思" gives "李白《 静夜思》").

@@ -447,7 +447,10 @@ private slots:
         auto *poems = p->findChild<ResultListView *>(QStringLiteral("超级列表框xp2"));
         poems->setCurrentIndex(p->poemModel()->index(row, 0));
         QTRY_COMPARE(p->statusText(), QStringLiteral("查询完成!"));
-        QVERIFY(p->findChild<QTextBrowser *>(QStringLiteral("超文本浏览框1"))->toPlainText().contains(QStringLiteral("床前看月光")));
+        // The familiar text, and the other reading under it (the grid below takes the text alone).
+        const QString shown = p->findChild<QTextBrowser *>(QStringLiteral("超文本浏览框1"))->toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("床前明月光")));
+        QVERIFY(shown.contains(QStringLiteral("又作：床前看月光")));
         snap(p, QStringLiteral("2-poem"));
 
         p->findChild<QPushButton *>(QStringLiteral("按钮5"))->click();
@@ -507,7 +510,7 @@ private slots:
         QFile page(opened[1].toLocalFile());
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString html = fromGbk(page.readAll());
-        QVERIFY(html.contains(QStringLiteral("床前看<font color=red ><b>月</b></font><font color=red ><b>光</b></font><br><br>")));
+        QVERIFY(html.contains(QStringLiteral("床前明<font color=red ><b>月</b></font><font color=red ><b>光</b></font><br><br>")));
         // "筛选" filters the favourites with the list filter: a text the name lacks empties the
         // list, the restore brings it back from the store.
         p->findChild<QPushButton *>(QStringLiteral("按钮10"))->click();
