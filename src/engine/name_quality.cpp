@@ -675,8 +675,17 @@ NameQuality CheckName(const QString &surname, const QString &given)
             return;
         }
         if (const LexiconEntry *e = found(t.toned, keyOf(codes + from, len, true))) {
-            add(FindingKind::Homophone,
-                whole || e->strong ? FindingLevel::Warning : FindingLevel::Caution,
+            // A neutral syllable of the word heard in a toned character (杜子腾) counts as the same
+            // sound, one level lower inside a name than for the whole name.
+            bool neutralOnly = false;
+            for (int i = 0; i < len && size_t(i) < e->codes.size(); ++i)
+                neutralOnly =
+                    neutralOnly || ((e->codes[size_t(i)] & 7) == 5 && (codes[from + i] & 7) != 5);
+            const FindingLevel level = e->villain                  ? FindingLevel::Caution
+                                       : whole                     ? FindingLevel::Warning
+                                       : e->strong && !neutralOnly ? FindingLevel::Warning
+                                                                   : FindingLevel::Caution;
+            add(FindingKind::Homophone, level,
                 QStringLiteral("%1读作 %2，和%3（%4）同音，难免被人拿来打趣。")
                     .arg(label, reading, quoted(e->word), e->category));
             homophone = true;
@@ -694,7 +703,7 @@ NameQuality CheckName(const QString &surname, const QString &given)
             return false;
         };
         const LexiconEntry *e = found(t.toneless, keyOf(codes + from, len, false));
-        if (e && (e->strong || e->word.size() >= 3) && oneToneKept(*e)) {
+        if (e && !e->villain && (e->strong || e->word.size() >= 3) && oneToneKept(*e)) {
             add(FindingKind::Homophone,
                 whole && len >= 3 ? FindingLevel::Warning : FindingLevel::Caution,
                 QStringLiteral("%1读作 %2，和%3（%4）只差声调，听起来很像。")
@@ -704,8 +713,15 @@ NameQuality CheckName(const QString &surname, const QString &given)
         }
         if (len < 3 && !whole)
             return;
+        // Merged sounds: one syllable apart, the tones all kept.
+        auto oneSyllableApart = [&](const LexiconEntry &entry) {
+            int apart = 0;
+            for (int i = 0; i < len && size_t(i) < entry.codes.size(); ++i)
+                apart += (entry.codes[size_t(i)] >> 3) != (codes[from + i] >> 3);
+            return apart == 1;
+        };
         e = found(t.merged, mergedKeyOf(t, codes + from, len));
-        if (e && (e->strong || e->word.size() >= 3)) {
+        if (e && !e->villain && (e->strong || e->word.size() >= 3) && oneSyllableApart(*e)) {
             // Which merges make the two sound alike.
             QStringList kinds;
             for (int i = 0; i < len && size_t(i) < e->codes.size(); ++i)
