@@ -857,12 +857,21 @@ NameQuality CheckName(const QString &surname, const QString &given)
                                                     "名字里，也不在本程序的名字库里。")
                                          .arg(quoted(given));
         } else {
+            // Name the characters that names seldom use: that is the evidence.
             q.commonness = NameCommonness::Rare;
+            QStringList rare;
+            for (QChar c : given) {
+                const CharRec &r = t.chars[c.unicode()];
+                if (!r.published && r.nameUses < kCommonCharUses && !rare.contains(quoted(c)))
+                    rare.append(quoted(c));
+            }
             q.commonnessText =
-                given.size() == 1
-                    ? QStringLiteral("%1很少用来起名，单用作名，重名的可能很小。")
-                          .arg(quoted(given))
-                    : QStringLiteral("%1的字很少用来起名，重名的可能很小。").arg(quoted(given));
+                given.size() == 1 ? QStringLiteral("%1很少用来起名，单用作名，重名的可能很小。")
+                                        .arg(quoted(given))
+                : rare.size() == given.size()
+                    ? QStringLiteral("%1的字都很少用来起名，重名的可能很小。").arg(quoted(given))
+                    : QStringLiteral("%1里的%2很少用来起名，重名的可能很小。")
+                          .arg(quoted(given), rare.join(u'、'));
         }
     }
     return q;

@@ -397,7 +397,11 @@ private slots:
         QTest::newRow("rare characters") << "李"
                                          << "翀犇"
                                          << "罕见"
-                                         << "很少用来起名";
+                                         << "的字都很少用来起名";
+        QTest::newRow("one rare character") << "杜"
+                                            << "子腾"
+                                            << "罕见"
+                                            << "「腾」很少用来起名";
     }
 
     void commonness()
