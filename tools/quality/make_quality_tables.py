@@ -165,10 +165,10 @@ def main():
     uh = unihan.load_unihan()
     level_lines, level_of = levels(uh)
     head = {
-        "char_levels.txt": "# 通用规范汉字表的级别（由 tools/quality/make_quality_tables.py 从 Unihan kTGH 生成）",
-        "polyphones.txt": "# 常用多音字：字、常用读音（最常用者在前），由 tools/quality/make_quality_tables.py 生成",
-        "common_words.txt": "# 常用词（两三个字），由 tools/quality/make_quality_tables.py 从 char_words.txt 摘出",
-        "name_frequency.txt": "# 名字库里的名字与用字次数，由 tools/quality/make_quality_tables.py 生成",
+        "char_levels.txt": "# 通用规范汉字表的级别（由 tools/quality/make_quality_tables.py 从 Unihan kTGH 生成；Unicode 15.0，Unicode 许可）",
+        "polyphones.txt": "# 常用多音字：字、常用读音（最常用者在前），由 tools/quality/make_quality_tables.py 从 Unihan kTGHZ2013、kHanyuPinlu 生成（Unicode 许可）",
+        "common_words.txt": "# 常用词（两三个字），由 tools/quality/make_quality_tables.py 从 data/service/char_words.txt 摘出（许可与本程序相同）",
+        "name_frequency.txt": "# 名字库里的名字与用字次数，由 tools/quality/make_quality_tables.py 从本程序的名字库生成（许可与本程序相同）",
         "char_frequency.txt": "# 字频级别（1 最常见 … 5），由 tools/quality/make_quality_tables.py 从 Unihan kFrequency"
                               "（Unicode 15.0，Unicode 许可）生成；不在表里的字在语料中少见",
     }
