@@ -651,10 +651,13 @@ NameQuality CheckName(const QString &surname, const QString &given)
         });
         const bool whole = from == 0 && len == n;
         const bool withSurname = from < s;
-        const QString piece = full.mid(from, len);
-        const QString label =
-            whole ? QStringLiteral("全名") : QStringLiteral("名字里的") + quoted(piece);
-        const QString reading = markedReading(t, codes + from, len);
+        const QStringView piece = QStringView(full).mid(from, len);
+        // The texts are made only for a finding: most windows find nothing.
+        auto label = [&] {
+            return whole ? QStringLiteral("全名")
+                         : QStringLiteral("名字里的") + quoted(piece.toString());
+        };
+        auto reading = [&] { return markedReading(t, codes + from, len); };
         auto found = [&](const QHash<uint64_t, int> &table, uint64_t key) -> const LexiconEntry * {
             const auto it = table.constFind(key);
             if (it == table.cend())
@@ -687,7 +690,7 @@ NameQuality CheckName(const QString &surname, const QString &given)
                                                                    : FindingLevel::Caution;
             add(FindingKind::Homophone, level,
                 QStringLiteral("%1读作 %2，和%3（%4）同音，难免被人拿来打趣。")
-                    .arg(label, reading, quoted(e->word), e->category));
+                    .arg(label(), reading(), quoted(e->word), e->category));
             homophone = true;
             return;
         }
@@ -707,7 +710,7 @@ NameQuality CheckName(const QString &surname, const QString &given)
             add(FindingKind::Homophone,
                 whole && len >= 3 ? FindingLevel::Warning : FindingLevel::Caution,
                 QStringLiteral("%1读作 %2，和%3（%4）只差声调，听起来很像。")
-                    .arg(label, reading, quoted(e->word), e->category));
+                    .arg(label(), reading(), quoted(e->word), e->category));
             homophone = true;
             return;
         }
@@ -731,7 +734,7 @@ NameQuality CheckName(const QString &surname, const QString &given)
                         kinds.append(k);
             add(FindingKind::Homophone, FindingLevel::Hint,
                 QStringLiteral("%1读作 %2，在%3的口音里和%4（%5）听不出分别。")
-                    .arg(label, reading, kinds.join(u'、'), quoted(e->word), e->category));
+                    .arg(label(), reading(), kinds.join(u'、'), quoted(e->word), e->category));
             homophone = true;
         }
     };
@@ -838,9 +841,9 @@ NameQuality CheckName(const QString &surname, const QString &given)
                                     g->labels.join(u'；'));
     } else if (t.poolNames.contains(given)) {
         q.commonness = NameCommonness::Common;
-        q.commonnessText = QStringLiteral("%1在本程序的名字库里常见，别的家长也可能选中它；现实中同"
-                                          "名的有多少，没有公布的数字。")
-                               .arg(quoted(given));
+        q.commonnessText =
+            QStringLiteral("%1在本程序的名字库里常见；现实中同名的有多少，没有公布的数字可查。")
+                .arg(quoted(given));
     } else {
         bool commonChars = true;
         for (QChar c : given) {
