@@ -41,7 +41,11 @@ int runBatch(jm::cli::Context &ctx)
     while (!text.atEnd()) {
         for (const QString &name : text.readLine().split(u' ', Qt::SkipEmptyParts)) {
             if (!allHan(name) || name.size() < 2 || name.size() > 5) {
-                ctx.out(name + QStringLiteral("\t不是两到五个汉字的姓名"));
+                const QString error = QStringLiteral("不是两到五个汉字的姓名");
+                if (ctx.json)
+                    ctx.printJson(QJsonObject{{"name", name}, {"error", error}});
+                else
+                    ctx.out(name + u'\t' + error);
                 ++bad;
                 continue;
             }
@@ -107,5 +111,6 @@ JM_CLI_COMMAND("check", "what to watch for in a name (生僻字, 多音字, 声�
                "spaces; a compound surname is recognised) and prints \"name<TAB>summary\" for\n"
                "each, the summary empty for a clean name; with --json one object a line (name,\n"
                "commonness, summary, findings). A word that is not a name of two to five\n"
-               "Chinese characters is reported on its line; the exit code is then 1.\n",
+               "Chinese characters is reported on its line (with --json as name and error);\n"
+               "the exit code is then 1.\n",
                runCheck);
