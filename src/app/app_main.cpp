@@ -129,7 +129,8 @@ int runDesktop(int argc, char **argv)
     // nothing; the web engine renders in software without it.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jiaming"));
-    QApplication::setApplicationDisplayName(mainCaption());
+    // No display name: the toolkit would add it to every window's caption ("提示 — 嘉名起名软件
+    // v15.0"), and a message box's title bar would then show only a cut-off piece of it.
     QApplication::setStyle(QStringLiteral("Fusion"));
     installToolkitTranslations();
     QFont font(QString::fromUtf16(kUiFontFamily));
