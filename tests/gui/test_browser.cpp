@@ -23,9 +23,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -40,14 +42,18 @@ using namespace jm;
 
 namespace {
 
-// With JM_SCREENSHOT_DIR set, keeps a picture of the screen's windows as the test sees them.
+// With JM_SCREENSHOT_DIR set, keeps a picture as the test sees it: of the whole screen under a real
+// display (the windows above one another), of the window alone offscreen.
 void keepScreenshot(QWidget *window, const QString &name)
 {
     const QString dir = qEnvironmentVariable("JM_SCREENSHOT_DIR");
     if (dir.isEmpty())
         return;
-    QApplication::processEvents();
-    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG");
+    QTest::qWait(300);
+    QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
+                       ? window->screen()->grabWindow(0)
+                       : window->grab();
+    shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG");
 }
 
 QWebEngineView *engineView(BrowserWidget *browser)
@@ -205,7 +211,18 @@ private slots:
         QTRY_VERIFY(runScript(share->browser(),
                               QStringLiteral("document.getElementById('share').href.length"))
                         .toInt() > 0);
-        keepScreenshot(share, QStringLiteral("share-window"));
+        if (qEnvironmentVariableIsSet("JM_SCREENSHOT_DIR")) {
+            // Smaller than the screen, stepped, so that the picture shows the windows below.
+            viewer->showNormal();
+            viewer->setGeometry(0, 0, 900, 560);
+            report->showNormal();
+            report->setGeometry(200, 130, 760, 560);
+            QTRY_VERIFY_WITH_TIMEOUT(pageShown(report->browser(0)), 30000);
+            share->showNormal();
+            share->setGeometry(560, 250, 640, 520);
+            share->raise();
+            keepScreenshot(share, QStringLiteral("share-window"));
+        }
 
         QVERIFY(clickElement(share->browser(), QStringLiteral("#share")));
         QTRY_COMPARE_WITH_TIMEOUT(opened_.size(), 1, 10000);
