@@ -2075,6 +2075,16 @@ private slots:
         QCOMPARE(f.questions.size(), 1); // asked for, as an empty surname is
         QCOMPARE(f.messages.last().text, surnameRule());
         QCOMPARE(surname->text(), QStringLiteral("abc"));
+
+        // The poetry window takes the baby's surname: it names nobody "abc".
+        const qsizetype said = f.messages.size();
+        PoetryWindow *poetry = w->openPoetry();
+        auto *generatePoetry = poetry->findChild<QPushButton *>(QStringLiteral("按钮1"));
+        generatePoetry->setEnabled(true); // as it is once a poem is in use
+        generatePoetry->click();
+        QCOMPARE(f.messages.size(), said + 1);
+        QCOMPARE(f.messages.last().text, surnameRule());
+        poetry->close();
     }
 
     // A message box is wide enough for its whole caption, however short its text.
