@@ -135,7 +135,8 @@ int runDesktop(int argc, char **argv)
     QApplication::setApplicationVersion(programVersion());
     QApplication::setDesktopFileName(QStringLiteral("jiaming"));
     QApplication::setWindowIcon(programIcon());
-    QApplication::setApplicationDisplayName(mainCaption());
+    // No display name: the toolkit would add it to every window's caption ("提示 — 嘉名起名软件
+    // v15.0"), and a message box's title bar would then show only a cut-off piece of it.
     QApplication::setStyle(QStringLiteral("Fusion"));
     installToolkitTranslations();
     QFont font(QString::fromUtf16(kUiFontFamily));

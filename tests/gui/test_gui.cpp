@@ -2053,6 +2053,118 @@ private slots:
         for (NavButton *b : nav)
             QVERIFY2(b->isEnabled(), qPrintable(b->text()));
     }
+
+    // A press on a button of the title band belongs to the button: a quick click, even one whose
+    // hand slips while pressing, leaves the window where it was and nothing following the pointer.
+    // A press on the bare band moves the window once the pointer travels, until the button is up.
+    void titleBandButtonsNeverMoveTheWindow()
+    {
+        GuiFixture f;
+        MainWindow *w = f.start();
+        const QPoint start = w->pos();
+        for (const char16_t *name : {u"透明标签62", u"透明标签66", u"透明标签37"}) {
+            auto *label = f.control<ClickLabel>(QString::fromUtf16(name));
+            QSignalSpy clicked(label, &ClickLabel::clicked);
+            const QPoint centre = label->rect().center();
+            QTest::mousePress(label, Qt::LeftButton, {}, centre);
+            QVERIFY2(!w->windowMoveActive(), qPrintable(label->objectName()));
+            QTest::mouseMove(label, centre + QPoint(30, 12));
+            QTest::mouseRelease(label, Qt::LeftButton, {}, centre);
+            QCOMPARE(clicked.size(), 1);
+            QVERIFY(!w->windowMoveActive());
+            QTest::mouseMove(w, QPoint(420, 300)); // the pointer afterwards, no button held
+            w->showNormal();
+            QCOMPARE(w->pos(), start);
+        }
+
+        const QPoint band(690, 40); // between the tab "名字评分" and the minimise button
+        QVERIFY(!w->childAt(band) || w->childAt(band) == w);
+        QTest::mousePress(w, Qt::LeftButton, {}, band);
+        QVERIFY(w->windowMoveActive());
+        QTest::mouseMove(w, band + QPoint(2, 1)); // a tremble is no move
+        QCOMPARE(w->pos(), start);
+        QTest::mouseMove(w, band + QPoint(40, 25));
+        QCOMPARE(w->pos(), start + QPoint(40, 25));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, band + QPoint(40, 25));
+        QVERIFY(!w->windowMoveActive());
+    }
+
+    // One check of a surname on every page: what the naming windows refuse ("abc", 张紫烟) names no
+    // button and starts no work anywhere.
+    void surnameCheckedOnEveryPage()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("abc")}});
+        MainWindow *w = f.start();
+        auto *origin = f.control<QPushButton>(QStringLiteral("按钮20"));
+        QCOMPARE(origin->text(), QStringLiteral("姓氏起源"));
+        auto *surname = f.control<QLineEdit>(QStringLiteral("姓式编辑框"));
+        for (const auto &[typed, caption] :
+             {std::pair{u"欧阳", u"欧阳的姓氏起源"}, std::pair{u"张紫烟", u"姓氏起源"},
+              std::pair{u" 林 ", u"林的姓氏起源"}, std::pair{u"l1", u"姓氏起源"}}) {
+            surname->setText(QString::fromUtf16(typed));
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(surname, &out);
+            QCOMPARE(origin->text(), QString::fromUtf16(caption));
+        }
+
+        // Page 评: a report for a surname of three characters is refused with the reason.
+        w->showAnalysis(QStringLiteral("名字评分"));
+        f.control<QLineEdit>(QStringLiteral("编辑框4"))->setText(QStringLiteral("张紫烟"));
+        f.control<QLineEdit>(QStringLiteral("编辑框5"))->setText(QStringLiteral("明"));
+        f.control<QPushButton>(QStringLiteral("按钮1"))->click();
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages.last().title, QStringLiteral("提示"));
+        QCOMPARE(f.messages.last().text, surnameRule());
+        QVERIFY(!w->reportWindow());
+
+        // The classic run and the nickname page say the same of "abc".
+        surname->setText(QStringLiteral("abc"));
+        f.control<QPushButton>(QStringLiteral("生成按钮"))->click();
+        QCOMPARE(f.messages.last().text, surnameRule());
+        QVERIFY(!w->classicNaming()->isRunning());
+        w->saveBabyInfo();
+        f.answers << QStringLiteral("abc");
+        f.control<QPushButton>(QStringLiteral("超级按钮18"))->click();
+        QCOMPARE(f.questions.size(), 1); // asked for, as an empty surname is
+        QCOMPARE(f.messages.last().text, surnameRule());
+        QCOMPARE(surname->text(), QStringLiteral("abc"));
+
+        // The poetry window takes the baby's surname: it names nobody "abc".
+        const qsizetype said = f.messages.size();
+        PoetryWindow *poetry = w->openPoetry();
+        auto *generatePoetry = poetry->findChild<QPushButton *>(QStringLiteral("按钮1"));
+        generatePoetry->setEnabled(true); // as it is once a poem is in use
+        generatePoetry->click();
+        QCOMPARE(f.messages.size(), said + 1);
+        QCOMPARE(f.messages.last().text, surnameRule());
+        poetry->close();
+    }
+
+    // A message box is wide enough for its whole caption, however short its text.
+    void messageBoxShowsItsWholeCaption()
+    {
+        setPromptHooks({});
+        for (const QString &caption :
+             {QString::fromUtf16(kProductTitle), QStringLiteral("【宝宝小名】王小雪的数理评价")}) {
+            QString title;
+            int width = 0;
+            QTimer::singleShot(0, this, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                title = box->windowTitle();
+                width = box->width();
+                box->accept();
+            });
+            showMessage(nullptr, QMessageBox::NoIcon, caption, QStringLiteral("请输入完整的姓名"));
+            QCOMPARE(title, caption);
+            QFont bold = QApplication::font();
+            bold.setBold(true);
+            bold.setPixelSize(15);
+            QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(caption) + 100,
+                     qPrintable(QString::number(width)));
+        }
+    }
 };
 
 int main(int argc, char **argv)

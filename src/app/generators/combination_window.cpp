@@ -260,15 +260,8 @@ void CombinationWindow::setStatus(int panel, const QString &text)
 
 void CombinationWindow::openInput()
 {
-    const QString surname = withoutSpaces(surname_->text());
-    if (surname != surname_->text())
-        surname_->setText(surname);
-    if (surname.isEmpty()) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("提示"),
-                    QStringLiteral("请设置宝宝信息"));
-        surname_->setFocus();
+    if (!checkedSurname(this, surname_, QStringLiteral("请设置宝宝信息")))
         return;
-    }
     if (isRunning() || input_)
         return;
     generate_->setEnabled(false);

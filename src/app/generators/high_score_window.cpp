@@ -278,15 +278,8 @@ void HighScoreWindow::setStatus(int panel, const QString &text)
 
 void HighScoreWindow::generate()
 {
-    const QString surname = CleanSurname(surname_->text());
-    if (surname != surname_->text())
-        surname_->setText(surname);
-    if (surname.isEmpty() || !IsValidSurname(surname)) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("提示"),
-                    QStringLiteral("请设置宝宝信息"));
-        surname_->setFocus();
+    if (!checkedSurname(this, surname_, QStringLiteral("请设置宝宝信息")))
         return;
-    }
     tip_->setText(kTipResult);
     progress_->show();
     const QString caption = generate_->text();

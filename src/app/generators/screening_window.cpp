@@ -280,12 +280,8 @@ void ScreeningWindow::openChooser(int n)
 
 void ScreeningWindow::startPauseResume()
 {
-    if (surname_->text().trimmed().isEmpty()) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("提示"),
-                    QStringLiteral("姓式不可为空"));
-        surname_->setFocus();
+    if (!checkedSurname(this, surname_, QStringLiteral("姓式不可为空")))
         return;
-    }
     surname_->setFocus();
     if (start_->text() == kPause) {
         if (worker_)

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/text_encoding.h"
 #include "fortune/http_client.h"
+#include "generate/classic.h"
 #include "generate/result_list.h"
 #include "poetry/corpus.h"
 #include "poetry/favourites.h"
@@ -592,6 +593,11 @@ bool PoetryWindow::isGenerating() const { return worker_ && worker_->isRunning()
 
 void PoetryWindow::generate()
 {
+    // The surname comes from the main window's baby information, where it is put right.
+    if (!IsValidSurname(surname_)) {
+        showMessage(this, QMessageBox::Information, QStringLiteral("提示"), surnameRule());
+        return;
+    }
     generateButton_->setEnabled(false);
     QStringList ticked;
     for (QCheckBox *b : boxes_) {
