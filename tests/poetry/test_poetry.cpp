@@ -731,7 +731,7 @@ private slots:
         const QString text = decodeText(gbk, &detected);
         QCOMPARE(detected, TextEncoding::Gbk);
         QVERIFY(gbk.startsWith(toGbk(u"名字/评分/来源诗词格/摘录\r\n赵月光    ")));
-        QVERIFY2(text.contains(u"床前看月光"_qs), qPrintable(text));
+        QVERIFY2(text.contains(u"床前明月光"_qs), qPrintable(text));
         run({u"favourites"_qs, u"export"_qs}, &code);
         QCOMPARE(code, 2);
         run({u"favourites"_qs, u"list"_qs, u"--gbk"_qs}, &code);
