@@ -38,8 +38,9 @@ private slots:
         QTest::newRow("史珍香") << "史" << "珍香" << "谐音:警告" << "屎真香";
         QTest::newRow("吴理") << "吴" << "理" << "谐音:警告" << "无理";
         QTest::newRow("胡丽晶 tone apart") << "胡" << "丽晶" << "谐音:警告" << "只差声调";
-        // A two-character piece of a longer name.
+        // A two-character piece of a longer name: the first piece and the last.
         QTest::newRow("piece 杨伟") << "杨" << "伟明" << "谐音:警告" << "阳痿";
+        QTest::newRow("last piece 范统") << "李" << "范统" << "谐音:警告 声调:提示" << "饭桶";
         // The word itself written in the name.
         QTest::newRow("written word") << "王" << "早亡" << "谐音:警告" << "直接写着";
         // Clean.
@@ -94,7 +95,9 @@ private slots:
         QTest::newRow("pool name") << "子涵" << "常见";
         QTest::newRow("pool single") << "伟" << "常见";
         QTest::newRow("common characters") << "涵轩" << "较少";
+        QTest::newRow("common character alone") << "梓" << "较少";
         QTest::newRow("rare characters") << "翀犇" << "罕见";
+        QTest::newRow("rare character alone") << "翀" << "罕见";
     }
 
     void commonness()
@@ -103,7 +106,12 @@ private slots:
         QFETCH(QString, expected);
         const NameQuality q = CheckName(QStringLiteral("李"), given);
         QCOMPARE(CommonnessName(q.commonness), expected);
-        QVERIFY(!q.commonnessText.isEmpty());
+        // The sentence speaks of this name, and of a single character used alone (单用) only when
+        // the given name is one character.
+        QVERIFY2(q.commonnessText.contains(given), qPrintable(q.commonnessText));
+        if (q.commonness != NameCommonness::Common)
+            QVERIFY2(q.commonnessText.contains(u'单') == (given.size() == 1),
+                     qPrintable(q.commonnessText));
     }
 
     // Bad input: nothing to check, no crash.
