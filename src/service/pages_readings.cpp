@@ -169,9 +169,12 @@ ServiceReply mobilePage(const ServiceRequest &req)
     } else if (!digits) {
         text = QStringLiteral("手机号码只由数字组成，“%1”里有别的字符，请检查后重新输入。")
                    .arg(htmlEscape(number.left(24)));
-    } else if (number.size() != 11 || number.at(0) != QLatin1Char('1')) {
+    } else if (number.size() != 11) {
         text = QStringLiteral("手机号码是以1开头的11位数字，您输入的是%1位，请检查后重新输入。")
                    .arg(number.size());
+    } else if (number.at(0) != QLatin1Char('1')) {
+        text = QStringLiteral("手机号码的第一位都是1，您输入的号码以%1开头，请检查后重新输入。")
+                   .arg(number.at(0));
     } else {
         const int lastFour = number.right(4).toInt();
         int n = lastFour % 80;
