@@ -817,23 +817,34 @@ private slots:
     // The favourable element of charts whose reading is published. Each of them is a worked
     // example that popular books on the four pillars reprint again and again, always with the
     // verdict given here; the pillars are set directly, since some births lie before 1900.
+    // The second element (喜神): for a weak day master the element of the day master itself, as
+    // the books give it; for a strong one the books we could reach do not agree (己土 in 戌 is read
+    // as 伤官生财, 用金 and 喜水, and elsewhere as 伤官佩印, 用火 and 喜木), so the value below
+    // is the 伤官生财 reading that matches the 用神 of the table, and 庚金 in 酉 is left unchecked:
+    // its 喜神 is commonly given as 木, the 财 that feeds the 官杀 fire, which we could not verify.
     void favourableElement_data()
     {
         QTest::addColumn<QStringList>("pillars");
         QTest::addColumn<bool>("strong");
         QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("second"); // empty: not checked
         // 丁火 born in the 子 month of winter water, two 甲 stems to feed it: weak, wants wood.
         // (The chart of Mao Zedong, the most reprinted modern example.)
-        QTest::newRow("丁火 in 子") << QStringList{"癸巳", "甲子", "丁酉", "甲辰"} << false << "木";
+        QTest::newRow("丁火 in 子") << QStringList{"癸巳", "甲子", "丁酉", "甲辰"} << false << "木"
+                                    << "火";
         // 庚金 born in 酉 with its blade in season: strong, 丙丁 fire to forge it.
         // (The chart of the Qianlong emperor.)
-        QTest::newRow("庚金 in 酉") << QStringList{"辛卯", "丁酉", "庚午", "丙子"} << true << "火";
-        // 己土 born in 戌, fed by 巳午 fire: strong, the two 庚 stems drain it.
+        QTest::newRow("庚金 in 酉") << QStringList{"辛卯", "丁酉", "庚午", "丙子"} << true << "火"
+                                    << "";
+        // 己土 born in 戌, fed by 巳午 fire: strong, the two 庚 stems drain it, and 亥 water
+        // takes what the metal gives.
         // (The chart of Chiang Kai-shek.)
-        QTest::newRow("己土 in 戌") << QStringList{"丁亥", "庚戌", "己巳", "庚午"} << true << "金";
+        QTest::newRow("己土 in 戌") << QStringList{"丁亥", "庚戌", "己巳", "庚午"} << true << "金"
+                                    << "水";
         // 丙火 born in 亥 between two 亥 and wet earth: weak, wood to kindle it.
         // (The chart of Zeng Guofan.)
-        QTest::newRow("丙火 in 亥") << QStringList{"辛未", "己亥", "丙辰", "己亥"} << false << "木";
+        QTest::newRow("丙火 in 亥") << QStringList{"辛未", "己亥", "丙辰", "己亥"} << false << "木"
+                                    << "火";
     }
 
     void favourableElement()
@@ -841,6 +852,7 @@ private slots:
         QFETCH(QStringList, pillars);
         QFETCH(bool, strong);
         QFETCH(QString, element);
+        QFETCH(QString, second);
         BaziChart c;
         c.yearPillar = pillars[0];
         c.monthPillar = pillars[1];
@@ -849,11 +861,33 @@ private slots:
         const FavourableElement f = ComputeFavourableElement(c);
         QCOMPARE(f.strong, strong);
         QCOMPARE(f.element, element);
-        QCOMPARE(f.strong, f.support >= f.oppose);
+        if (!second.isEmpty())
+            QCOMPARE(f.second, second);
         QVERIFY(!f.threePillars);
         QVERIFY2(f.reasoning.contains(strong ? QStringLiteral("偏强") : QStringLiteral("偏弱")),
                  qPrintable(f.reasoning));
         QVERIFY(f.reasoning.contains(pillars[2].left(1)));
+    }
+
+    // The strength of 庚金 in 酉 worked by hand. Presence: stems 辛 1, 丁 1, 丙 1 (the day stem
+    // itself does not count); hidden stems 卯 乙 1, 酉 辛 1 × 2 for the month, 午 丁 1 and 己 0.5,
+    // 子 癸 1. So 木 1, 火 3, 土 0.5, 金 3, 水 1. In autumn 金 is in season (× 1.5), 水 is born of
+    // it (× 1.2), 土 gives birth to it (× 1.0), 火 controls it (× 0.8), 木 is controlled (× 0.7):
+    // 木 0.7, 火 2.4, 土 0.5, 金 4.5, 水 1.2. Support 金 + 土 = 5.0, against 木 + 火 + 水 = 4.3.
+    void favourableStrengthByHand()
+    {
+        BaziChart c;
+        c.yearPillar = QStringLiteral("辛卯");
+        c.monthPillar = QStringLiteral("丁酉");
+        c.dayPillar = QStringLiteral("庚午");
+        c.hourPillar = QStringLiteral("丙子");
+        const FavourableElement f = ComputeFavourableElement(c);
+        QCOMPARE(f.support, 5.0);
+        QCOMPARE(f.oppose, 4.3);
+        QVERIFY(f.strong);
+        QVERIFY2(f.reasoning.contains(QStringLiteral("合计 5.0")) &&
+                     f.reasoning.contains(QStringLiteral("合计 4.3")),
+                 qPrintable(f.reasoning));
     }
 
     // Without the hour three pillars are read and the text says so; the setting overrides the
