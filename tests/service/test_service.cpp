@@ -93,6 +93,7 @@ class TestService : public QObject {
         QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
         s.connectToHost(QHostAddress::LocalHost, port);
         loop.exec();
+        s.disconnect(); // its end on the way out is ours, not the service's
         t.reply += s.readAll();
         t.ms = clock.elapsed();
         return t;
@@ -132,6 +133,7 @@ class TestService : public QObject {
         s.connectToHost(QHostAddress::LocalHost, port);
         loop.exec();
         drip.stop();
+        s.disconnect(); // its end on the way out is ours, not the service's
         t.reply += s.readAll();
         t.ms = clock.elapsed();
         return t;
