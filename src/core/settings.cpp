@@ -577,6 +577,8 @@ QList<SettingKeyInfo> KnownSettingKeys(QDate today)
         {QStringLiteral("playsound"), QStringLiteral("按钮提示音（1 开，0 关）"), QStringLiteral("1")},
         {QStringLiteral("已有大名"), QStringLiteral("起小名窗口：宝宝已有的名字（不含姓）"), QString()},
         {QStringLiteral("喜用神"), QStringLiteral("喜用神：金木水火土之一；空则按八字推算"), QString()},
+        {QStringLiteral("真太阳时"), QStringLiteral("八字按出生地的真太阳时排（1 开，0 关）"), zero},
+        {QStringLiteral("出生地"), QStringLiteral("出生地（省、市、县的全称），用于真太阳时"), QString()},
         {QStringLiteral("已有大名设置"), QStringLiteral("起小名窗口：是否用已有的名字（真 / 假）"), QStringLiteral("假")},
         {QStringLiteral("zy_set1"), QStringLiteral("超吉筛选窗口：姓氏"), QString()},
         {QStringLiteral("zy_set3"), QStringLiteral("超吉筛选窗口：性别序号（0 男，1 女）"), zero},

@@ -210,7 +210,7 @@ private slots:
                  {QStringLiteral("138abc45678"), QStringLiteral("只由数字组成")},
                  {QStringLiteral("13812345678901234567"), QStringLiteral("20位")},
                  {QStringLiteral("1381234567"), QStringLiteral("10位")},
-                 {QStringLiteral("23812345678"), QStringLiteral("以2开头")},
+                 {QStringLiteral("23812345678"), QStringLiteral("第一位是2")},
                  {QString(), QStringLiteral("没有收到号码")}}) {
             const QString text = mobileText(Utf8ToGbk(post(QStringLiteral("/ShouJiJiXiong.html"),
                                                            toGbk(mobileBody(number)))));
