@@ -599,10 +599,12 @@ private slots:
         }());
         for (int r = 1; r < all; ++r)
             QVERIFY(scoreAt(r - 1) <= scoreAt(r));
+        keepScreenshot(hs, QStringLiteral("high_score_ascending"));
         list->sortByHeader(7);
         for (int r = 1; r < all; ++r)
             QVERIFY(scoreAt(r - 1) >= scoreAt(r));
         QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        keepScreenshot(hs, QStringLiteral("high_score_descending"));
         QVERIFY(hs->findChild<QPushButton *>(QStringLiteral("筛选按钮"))->isVisible());
 
         // Narrow to names with 涵, then restore from the store.

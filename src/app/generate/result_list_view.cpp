@@ -33,6 +33,12 @@ ResultListView::ResultListView(QWidget *parent) : QTreeView(parent)
     connect(header(), &QHeaderView::sectionClicked, this, &ResultListView::sortByHeader);
 }
 
+ResultListView::~ResultListView()
+{
+    if (qualityWorker_)
+        qualityWorker_->stop();
+}
+
 void ResultListView::setResultModel(ResultListModel *model)
 {
     model_ = model;
