@@ -1,9 +1,9 @@
 #include "generators/combination.h"
 
-#include "core/gbk.h"
 #include "core/paths.h"
 #include "core/resources.h"
 #include "core/text.h"
+#include "core/text_encoding.h"
 #include "engine/dictionary.h"
 #include "engine/numerology.h"
 #include "generate/classic.h"
@@ -45,13 +45,14 @@ QString ReadCombinationArchive()
     QFile f(CombinationArchivePath());
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    // The archive is ours, but it is read back like any file: only its characters count.
-    return ExtractCombinationCharacters(fromGbk(f.read(64 * 1024))).join(QString());
+    // The archive is ours, but it is read back like any file: only its characters count, in
+    // either encoding.
+    return ExtractCombinationCharacters(decodeTextPrefix(f.read(64 * 1024))).join(QString());
 }
 
 bool WriteCombinationArchive(const QStringList &characters)
 {
-    return writeFileAtomically(CombinationArchivePath(), toGbk(characters.join(QString())));
+    return WriteExportFile(CombinationArchivePath(), characters.join(QString()));
 }
 
 QString CombinationTooManyText(int count)

@@ -1,9 +1,9 @@
 #include "poetry/favourites.h"
 
 #include "core/file_io.h"
-#include "core/gbk.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/text_encoding.h"
 #include "generate/classic.h"
 #include "generate/result_list.h"
 
@@ -134,7 +134,7 @@ static std::optional<QString> readLog(const QString &path)
         return QString();
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return fromGbk(f.readAll());
+    return decodeText(f.readAll());
 }
 
 static bool writeLog(const QString &path, const QString &text)
@@ -142,7 +142,7 @@ static bool writeLog(const QString &path, const QString &text)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(toGbk(text));
+    f.write(encodeText(text, ExportEncoding()));
     return f.commit();
 }
 

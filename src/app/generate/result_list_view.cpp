@@ -232,7 +232,7 @@ bool openReportForName(MainWindow *owner, QWidget *listWindow, const QString &fu
 
 void showTextFile(QWidget *owner, const QString &path)
 {
-    auto *viewer = new TextViewerWindow(owner, path);
+    auto *viewer = new TextViewerWindow(owner, path, TextViewerWindow::Kind::Export);
     viewer->show();
 }
 
