@@ -34,6 +34,12 @@ HighScoreCriteria HighScoreCriteria::highScore()
         if (a >= 0 && b >= 0 && d >= 0)
             c.triples.set(std::size_t(a * 25 + b * 5 + d));
     }
+    // With the built-in tables this threshold never turns a name away: every lucky number of the
+    // configuration is 吉 or 大吉, so 人格, 地格 and 总格 cost nothing, and what is left can cost
+    // at most 6 points (天格 1, 外格 2, the triple's three lucks 2 for 金金土 and 火火木, the
+    // relation of 人格 and 外格 1). So a name that passes the number and triple tests scores 94 or
+    // more; over every stroke count from 1 to 64, one- and two-character surnames, the lowest such
+    // score is 95. The threshold stays as the rule of the search, for other configurations.
     c.threshold = 90;
     c.allNames = false;
     return c;

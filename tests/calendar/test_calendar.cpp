@@ -879,8 +879,6 @@ private slots:
         QVERIFY2(x == (u + 4) % 5 || x == (u + 1) % 5, qPrintable(f.element + f.second));
         QCOMPARE(f.avoid.front(), order[(u + 3) % 5]);
         QVERIFY(!f.avoid.contains(f.element) && !f.avoid.contains(f.second));
-        QCOMPARE(f.strong, f.support >= f.oppose);
-        QCOMPARE(f.support, f.monthSupport + f.branchSupport + f.stemSupport);
         QCOMPARE(f.threePillars, pillars.size() == 3);
         QCOMPARE(f.dayMaster.left(1), pillars[2].left(1));
         const QStringList steps = f.reasoning.split(QStringLiteral("\r\n"));
@@ -900,6 +898,31 @@ private slots:
                                               : QStringLiteral("日主偏弱")));
         QVERIFY(FavourableText(f).startsWith(
             QStringLiteral("喜用神：用神%1，喜神%2；忌神").arg(f.element, f.second)));
+    }
+
+    // The points of one chart worked by hand: 辛卯 丁酉 庚午 丙子, 庚金 in autumn. 得令: the month
+    // 酉 holds 辛 metal alone, 3 points for the day master. 得地: 卯 wood 1 and 子 water 1 against
+    // it, 午 0.8 fire against and 0.2 earth for it. 得势: 辛 1 for it, 丁 and 丙 2 against it.
+    // Support 3 + 0.2 + 1 = 4.2, against 0 + 2.8 + 2 = 4.8: weak, as the book says ("五行无土，
+    // 虽诞秋令，不作旺论").
+    void favourableStrengthByHand()
+    {
+        BaziChart c;
+        c.yearPillar = QStringLiteral("辛卯");
+        c.monthPillar = QStringLiteral("丁酉");
+        c.dayPillar = QStringLiteral("庚午");
+        c.hourPillar = QStringLiteral("丙子");
+        c.hourKnown = true;
+        const FavourableElement f = ComputeFavourableElement(c);
+        QCOMPARE((QList<double>{f.monthSupport, f.monthOppose, f.branchSupport, f.branchOppose,
+                                f.stemSupport, f.stemOppose}),
+                 (QList<double>{3, 0, 0.2, 2.8, 1, 2}));
+        QCOMPARE(f.support, 4.2);
+        QCOMPARE(f.oppose, 4.8);
+        QVERIFY(!f.strong);
+        QVERIFY2(f.reasoning.contains(QStringLiteral("共4.2分")) &&
+                     f.reasoning.contains(QStringLiteral("共4.8分，日主偏弱")),
+                 qPrintable(f.reasoning));
     }
 
     // The longitude correction of two cities and the equation of time against the published

@@ -505,7 +505,7 @@ private slots:
                  QStringLiteral("0"));
     }
 
-    // Threads of one program and the lock between programs: no write is lost.
+    // Threads of one program: no write is lost.
     void concurrentWritesKeepEveryKey()
     {
         QList<QThread *> threads;
@@ -523,6 +523,44 @@ private slots:
         for (int t = 0; t < 4; ++t)
             for (int i = 0; i < 10; ++i)
                 QCOMPARE(ReadSetting(QStringLiteral("t%1_%2").arg(t).arg(i)), QString::number(i));
+    }
+
+    // Programs writing at once (the desktop program and the command line, say): only the lock on
+    // the file stands between them, since each has its own in-process mutex. No write is lost.
+    void concurrentProgramsKeepEveryKey()
+    {
+        int gate[2];
+        QCOMPARE(::pipe(gate), 0);
+        QList<pid_t> children;
+        for (int p = 0; p < 4; ++p) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                ::close(gate[1]);
+                char c;
+                (void)!::read(gate[0], &c, 1); // returns once the parent closes its end
+                bool ok = true;
+                for (int i = 0; i < 25; ++i)
+                    ok = WriteSetting(QStringLiteral("p%1_%2").arg(p).arg(i), QString::number(i)) &&
+                         ok;
+                ::_exit(ok ? 0 : 1);
+            }
+            children.append(child);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]); // all four start together
+        for (pid_t child : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        int missing = 0;
+        for (int p = 0; p < 4; ++p)
+            for (int i = 0; i < 25; ++i)
+                missing +=
+                    ReadSetting(QStringLiteral("p%1_%2").arg(p).arg(i)) != QString::number(i);
+        QCOMPARE(missing, 0);
     }
 
     void firstStartDefaults()

@@ -398,6 +398,10 @@ private slots:
                                          << "翀犇"
                                          << "罕见"
                                          << "的字都很少用来起名";
+        QTest::newRow("rare single") << "李"
+                                     << "翀"
+                                     << "罕见"
+                                     << "很少用来起名，单用作名";
         QTest::newRow("one rare character") << "杜"
                                             << "子腾"
                                             << "罕见"

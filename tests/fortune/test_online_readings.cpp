@@ -108,6 +108,10 @@ private slots:
         // 23:00 is the next day's 子时: 八月十二 一两七钱.
         QTest::newRow("2008-9-10 23h") << QList<int>{2008, 9, 10, 23} << QList<int>{15, 15, 17, 16, 63}
                                        << QStringLiteral("命主为官福禄长");
+        // 2024-02-09 is 癸卯年腊月三十, the last day of a long month: 一两二钱 + 五钱 + 六钱 +
+        // 巳时一两六钱 = 三两九钱.
+        QTest::newRow("2024-2-9 10h") << QList<int>{2024, 2, 9, 10} << QList<int>{12, 5, 6, 16, 39}
+                                      << QStringLiteral("此命终身运不通");
     }
     void boneWeightWorkedDates()
     {
@@ -206,6 +210,7 @@ private slots:
                  {QStringLiteral("138abc45678"), QStringLiteral("只由数字组成")},
                  {QStringLiteral("13812345678901234567"), QStringLiteral("20位")},
                  {QStringLiteral("1381234567"), QStringLiteral("10位")},
+                 {QStringLiteral("23812345678"), QStringLiteral("第一位是2")},
                  {QString(), QStringLiteral("没有收到号码")}}) {
             const QString text = mobileText(Utf8ToGbk(post(QStringLiteral("/ShouJiJiXiong.html"),
                                                            toGbk(mobileBody(number)))));

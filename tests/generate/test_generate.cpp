@@ -305,6 +305,21 @@ private slots:
             QCOMPARE(order, ascending ? QStringList({"C", "B", "A", "X"})
                                       : QStringList({"X", "C", "B", "A"}));
         }
+        // Forty rows of one score among ten higher ones. A list of up to sixteen rows is sorted
+        // by insertion, stably, by any library; it takes a longer one to show the order is kept.
+        QList<QStringList> rows;
+        QStringList higher, equal;
+        for (int i = 0; i < 50; ++i) {
+            const bool high = i % 5 == 0;
+            rows.append(
+                {high ? QString::number(96 + i / 5) : QStringLiteral("95"), QString::number(i)});
+            (high ? higher : equal).prepend(QString::number(i));
+        }
+        SortRows(rows, 2, 0, false, false, SortDouble);
+        QStringList order;
+        for (const auto &r : rows)
+            order << r[1];
+        QCOMPARE(order, higher + equal);
     }
 
     void sortRefusals()
@@ -495,9 +510,17 @@ private slots:
         model.sortList(1);
         model.applyQuality(results);
         QVERIFY(model.uncheckedNames().isEmpty());
+        // Each row gets the level found for its own name, whatever the order: 范统 a warning,
+        // 张子涵 clean.
+        QHash<QString, int> levels;
+        for (const QStringList &result : results)
+            levels.insert(result[0], result[1].toInt());
+        QCOMPARE(levels.value(QStringLiteral("范统")), 3);
+        QCOMPARE(levels.value(QStringLiteral("张子涵")), 0);
+        QVERIFY(levels.value(QStringLiteral("欧阳明月"), -1) >= 0);
         for (int r = 0; r < model.rowCount(); ++r) {
             const bool fan = model.cell(r, 1) == QStringLiteral("范统");
-            QCOMPARE(model.qualityLevel(r), fan ? 3 : model.qualityLevel(r));
+            QCOMPARE(model.qualityLevel(r), levels.value(model.cell(r, 1)));
             QCOMPARE(model.index(r, 8).data().toString().startsWith(QStringLiteral("警告")), fan);
             QCOMPARE(model.rows()[r].size(), 8);
         }

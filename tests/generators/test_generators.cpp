@@ -139,6 +139,7 @@ private slots:
         QTest::addColumn<int>("number"); // 0: no answer
         QTest::newRow("小雪") << "王" << "小雪" << 4 + 3 + 11;
         QTest::newRow("spaces") << "王" << " 小 雪 " << 4 + 3 + 11;
+        QTest::newRow("full-width space") << "王" << "小\u3000雪" << 4 + 3 + 11;
         QTest::newRow("one character") << "王" << "宝" << 4 + 20;
         QTest::newRow("a Latin letter") << "王" << "小a" << 0;
         QTest::newRow("a digit") << "王" << "宝2" << 0;
@@ -399,14 +400,15 @@ private slots:
         QCOMPARE(es, QStringLiteral("木"));
         run.criteria.second = {true, {"水", "火"}};
         run.criteria.mustNot = {true, {"金"}};
-        run.criteria.mustHave = {true, {"土"}};
+        run.criteria.mustHave = {true, {"土", "水"}}; // both, not either
         const QList<QStringList> rows = ScreenNames(run, openLists());
         QVERIFY(!rows.isEmpty());
         for (const QStringList &r : rows) {
             const QString elements = r[2];
             QCOMPARE(elements.left(1), es);
             QVERIFY(elements.mid(1, 1) == "水" || elements.mid(1, 1) == "火");
-            QVERIFY(!elements.contains("金") && elements.contains("土"));
+            QVERIFY2(!elements.contains("金") && elements.contains("土") && elements.contains("水"),
+                     qPrintable(r[1] + elements));
         }
         // A ticked row with no element ticked lets nothing through.
         run.criteria = {};

@@ -27,6 +27,7 @@ struct Run {
     qint64 done = 0;
     qint64 total = 0;
     int historyRows = -1;
+    QString count; // the last text of status panel 3 ("结果数 …")
 };
 
 Run runSearch(const HighScoreWorker::Setup &setup)
@@ -38,6 +39,13 @@ Run runSearch(const HighScoreWorker::Setup &setup)
                      Qt::DirectConnection);
     QObject::connect(&worker, &HighScoreWorker::historyLoaded, &worker,
                      [&](int rows) { run.historyRows = rows; }, Qt::DirectConnection);
+    QObject::connect(
+        &worker, &HighScoreWorker::statusChanged, &worker,
+        [&](int panel, const QString &text) {
+            if (panel == 3)
+                run.count = text;
+        },
+        Qt::DirectConnection);
     worker.start();
     worker.wait();
     run.done = worker.done();
@@ -99,7 +107,9 @@ private slots:
             for (int n : {g[1], g[2], g[3]})
                 QVERIFY2(n <= 81 && c.numbers.test(std::size_t(n)), qPrintable(r.join(' ')));
             QVERIFY2(lucky.contains(r.value(6)), qPrintable(r.join(' ')));
-            QVERIFY2(r.value(7).toDouble() >= 90, qPrintable(r.join(' ')));
+            // The score is the name's own score as the report gives it.
+            QCOMPARE(r.value(7),
+                     ScoreText(ScoreName(QStringLiteral("张"), r.value(1).mid(1)).total));
             QCOMPARE(r.value(1).size(), 3);
         }
         // The search's fast path gives the very rows of the plain evaluation.
@@ -210,6 +220,10 @@ private slots:
         QVERIFY(resumed.historyRows > 0);
         QCOMPARE(names(resumed.rows), names(full.rows)); // stored first, then in pool order
         QCOMPARE(resumed.done, full.done);
+        // The new rows go on numbering after the stored ones, and the count is of them all.
+        for (qsizetype i = 0; i < resumed.rows.size(); ++i)
+            QCOMPARE(resumed.rows[i].first(), QString::number(i + 1));
+        QCOMPARE(resumed.count, QStringLiteral("结果数 %1").arg(full.rows.size()));
 
         // Started again after it completed: the stored rows, nothing evaluated.
         const Run again = runSearch(girlZhang(path));
@@ -346,6 +360,18 @@ private slots:
         t.tab = Tab::Text;
         t.text = QStringLiteral("涵");
         QCOMPARE(kept(t), QStringList({"张诗涵"}));
+
+        // A two-character surname: the given name begins with the third character.
+        const QStringList ouyang{"4", "欧阳诗涵", "", "", "土土金水", "", "", "91"};
+        ListFilterCriteria o;
+        o.second = {QStringLiteral("金")};
+        QVERIFY(PassesListFilter(ouyang, 2, o, {}));
+        o.second = {QStringLiteral("土")};
+        QVERIFY(!PassesListFilter(ouyang, 2, o, {}));
+        o = {};
+        o.tab = Tab::Pinyin;
+        o.pinyin2 = QStringLiteral("shi");
+        QVERIFY(PassesListFilter(ouyang, 2, o, {}));
 
         // The worker keeps the order and renumbers.
         ListFilterWorker worker(rows, 1, c);

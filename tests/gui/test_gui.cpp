@@ -743,6 +743,22 @@ private slots:
         const QList<QStringList> expected = NicknameRows(
             QStringLiteral("王"), NicknameCandidates(BuiltInNicknameList(), QStringLiteral("月明"), NicknamePattern::Er));
         QCOMPARE(nw->model()->rows(), expected);
+        // Two rows by hand: 王 4 + 月 4 + 儿 (兒) 8 = 16, 大吉; 王 4 + 明 8 + 儿 8 = 20, 凶. The
+        // grades run from 大吉 (6) down.
+        QHash<QString, QStringList> byName;
+        int grade = 6;
+        for (const QStringList &r : nw->model()->rows()) {
+            byName.insert(r[1], r);
+            QVERIFY2(r[7].toInt() <= grade, qPrintable(r.join(u' ')));
+            grade = r[7].toInt();
+        }
+        const QStringList yue = byName.value(QStringLiteral("月儿"));
+        QCOMPARE(yue.mid(2, 3), (QStringList{"yue er ", "木火", "4+8=12"}));
+        QCOMPARE(yue.mid(6), (QStringList{"大吉", "6"}));
+        const QStringList ming = byName.value(QStringLiteral("明儿"));
+        QCOMPARE(ming.mid(2, 3), (QStringList{"ming er ", "水火", "8+8=16"}));
+        QCOMPARE(ming.mid(6), (QStringList{"凶", "2"}));
+        QCOMPARE(nw->model()->rows().first()[7], QStringLiteral("6"));
         keepScreenshot(nw, QStringLiteral("nickname_window"));
         QStringList listed;
         for (const QStringList &r : expected)
@@ -827,6 +843,13 @@ private slots:
             expected.append(c.cells());
         SortCombinationRows(expected);
         QCOMPARE(cw->model()->rows(), expected);
+        // The best and the worst by hand (Kangxi 王 4, 张 11, 三 3, 李 7, 四 4). 王三四: 天 5, 人
+        // 7, 地 7, 总 11, 外 5, all lucky, 土金金 吉吉吉, relation 7|5 吉: 100. 王李三: 地 10 凶
+        // −10, 总 14 凶 −15, 外 4 凶 −2, 土木水 凶 −5 with 成功运 凶 −2: 66.
+        QCOMPARE(cw->model()->rows().first(),
+                 (QStringList{"1", "王三四", "12", "11", "土金金", "5,7,7,11,5", "土金金", "100"}));
+        QCOMPARE(cw->model()->rows().last(), (QStringList{"16", "王李三", "14", "14", "土木金",
+                                                          "5,11,10,14,4", "土木水", "66"}));
         keepScreenshot(cw, QStringLiteral("combination_window"));
         QCOMPARE(generate->text(), QStringLiteral("输入自定义汉字"));
         QVERIFY(generate->isEnabled() && !exportButton->isHidden());
@@ -1065,6 +1088,15 @@ private slots:
             expectedRun, {DefaultGridList(), DefaultGridList(), DefaultGridList(), DefaultGridList(), edit(7)->text()});
         QVERIFY(!expected.isEmpty());
         QCOMPARE(sw->model()->rows(), expected);
+        // By hand (Kangxi 李 7, 明 8, 轩 10): 李明轩 has 天 8, 人 15, 地 18, 外 11, 总 25, all
+        // lucky, and 金土金; 李明明 falls out on 外格 9. Eight names of the 144 pass.
+        QStringList passed;
+        for (const QStringList &r : sw->model()->rows())
+            passed << r[1];
+        QCOMPARE(passed, (QStringList{"李明轩", "李伟华", "李伟嘉", "李伟睿", "李浩华", "李浩嘉",
+                                      "李浩睿", "李轩宇"}));
+        QCOMPARE(sw->model()->rows().first(),
+                 (QStringList{"1", "李明轩", "木水土", "8", "15", "18", "11", "25", "金土金"}));
         keepScreenshot(sw, QStringLiteral("screening_window"));
 
         // Export of the ticked names, then of all.

@@ -13,7 +13,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace jm;
@@ -91,6 +93,47 @@ class TestService : public QObject {
         QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
         s.connectToHost(QHostAddress::LocalHost, port);
         loop.exec();
+        s.disconnect(); // its end on the way out is ours, not the service's
+        t.reply += s.readAll();
+        t.ms = clock.elapsed();
+        return t;
+    }
+
+    // Sends a request that never ends, one byte every intervalMs, until the service closes or
+    // waitMs passes.
+    static Talk trickleTalk(quint16 port, int intervalMs, int waitMs)
+    {
+        QEventLoop loop;
+        QTcpSocket s;
+        QTimer drip;
+        Talk t;
+        QElapsedTimer clock;
+        const QByteArray request =
+            "GET /echo HTTP/1.1\r\nHost: x\r\nX-Slow: " + QByteArray(1000, 'a');
+        qsizetype sent = 0;
+        connect(&drip, &QTimer::timeout, [&] {
+            if (sent < request.size() && s.state() == QAbstractSocket::ConnectedState)
+                s.write(request.mid(sent++, 1));
+        });
+        connect(&s, &QTcpSocket::connected, [&] {
+            clock.start();
+            drip.start(intervalMs);
+        });
+        connect(&s, &QTcpSocket::readyRead, [&] { t.reply += s.readAll(); });
+        connect(&s, &QTcpSocket::disconnected, [&] {
+            t.closed = true;
+            loop.quit();
+        });
+        connect(&s, &QTcpSocket::errorOccurred, [&](QAbstractSocket::SocketError e) {
+            if (e == QAbstractSocket::RemoteHostClosedError)
+                t.closed = true;
+            loop.quit();
+        });
+        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        s.connectToHost(QHostAddress::LocalHost, port);
+        loop.exec();
+        drip.stop();
+        s.disconnect(); // its end on the way out is ours, not the service's
         t.reply += s.readAll();
         t.ms = clock.elapsed();
         return t;
@@ -297,6 +340,12 @@ private slots:
         QVERIFY(partial.closed);
         QCOMPARE(statuses(partial.reply), QList<int>{408});
         QVERIFY(partial.ms >= 350);
+        // Trickling one byte every 50 ms does not keep a request alive: the time counts from the
+        // start of the request, not from its last byte.
+        const Talk trickle = trickleTalk(port, 50, 3000);
+        QVERIFY(trickle.closed);
+        QCOMPARE(statuses(trickle.reply), QList<int>{408});
+        QVERIFY2(trickle.ms < 1500, qPrintable(QString::number(trickle.ms)));
 
         // Three clients hold their connections; the fourth is turned away, not queued forever.
         ContentService capped;
@@ -317,6 +366,39 @@ private slots:
         holders.clear();
         QTRY_COMPARE(front->openConnections(), 0);
         QCOMPARE(statuses(talk(cappedPort, {"GET /echo HTTP/1.1\r\nConnection: close\r\n\r\n"}).reply), QList<int>{200});
+    }
+
+    // A client that sends many requests and reads none of the answers: the service builds a few
+    // answers and then waits for the client, instead of holding all of them in memory.
+    void unreadAnswersAreNotPiledUp()
+    {
+        ContentService big;
+        int built = 0;
+        big.addRoute(QStringLiteral("/big"), [&built](const ServiceRequest &) {
+            ++built;
+            return ServiceReply::html(QString(2 * 1024 * 1024, QLatin1Char('a')));
+        });
+        const quint16 port = big.start(); // the limits a running program has
+        QVERIFY(port != 0);
+        // A plain socket that is never read (a QTcpSocket would read on its own).
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        const int small = 16 * 1024; // a small window, so that the kernel holds little
+        QCOMPARE(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        QByteArray requests;
+        for (int i = 0; i < 64; ++i)
+            requests += "GET /big HTTP/1.1\r\nHost: x\r\n\r\n";
+        QCOMPARE(::send(fd, requests.constData(), size_t(requests.size()), 0),
+                 ssize_t(requests.size()));
+        QTRY_VERIFY(built > 0);
+        QTest::qWait(1000); // time to build every answer, were the service to do so
+        QVERIFY2(built <= 8, qPrintable(QString::number(built)));
+        ::close(fd);
     }
 
     void dictionaryPages_data()
@@ -398,6 +480,9 @@ private slots:
     {
         for (const char *target : {"/../../etc/passwd", "/%2e%2e/%2e%2e/etc/passwd", "/html3/../../etc/passwd"}) {
             const QByteArray r = raw(QByteArray("GET ") + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+            // The service's own page for a missing page, not an empty reply, an error or a file.
+            QVERIFY2(r.startsWith("HTTP/1.1 404 "), r.left(40).constData());
+            QVERIFY2(fromGbk(r).contains(QStringLiteral("页面不存在")), target);
             QVERIFY2(!r.contains("root:"), target);
         }
     }
