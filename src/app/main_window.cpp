@@ -24,6 +24,7 @@
 #include "engine/report.h"
 #include "fortune/local_tables.h"
 #include "fortune/online_readings.h"
+#include "generate/fallback_data.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,6 +95,16 @@ struct MainWindow::NavEntry {
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
+    // A settings file that cannot be written (or read) is told once, on the window, when it happens.
+    setSettingsProblemHandler([this](const QString &message) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, message] {
+                showMessage(this, QMessageBox::Warning, QStringLiteral("提示"), message);
+            },
+            Qt::QueuedConnection);
+    });
+
     // 1. The first processor only.
     pinToFirstProcessor();
 
@@ -135,10 +146,41 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     // 9. The start-up hint when no surname is known yet.
     if (surnameEdit_->text().isEmpty())
         startHintTimer_->start(1000);
+
+    // 10. Where the data goes when the data folder cannot be written; or, once it can again, the
+    // offer to bring back what was kept in the temporary folder meanwhile.
+    QTimer::singleShot(0, this, &MainWindow::tellDataFolder);
+}
+
+void MainWindow::tellDataFolder()
+{
+    if (const QString notice = FallbackNotice(); !notice.isEmpty()) {
+        showMessage(this, QMessageBox::Warning, QStringLiteral("数据文件夹无法写入"), notice);
+        return;
+    }
+    const FallbackLeftovers left = PendingFallbackData();
+    if (left.isEmpty())
+        return;
+    const QString question =
+        QStringLiteral("数据文件夹 %1 又可以写入了。它无法写入期间，程序把%2暂存在了临时文件夹 %3。"
+                       "现在把它们移回数据文件夹吗？\n\n选“否”则暂时留在原处，下次启动时再问。")
+            .arg(DataDir(), DescribeFallbackData(left),
+                 left.workDir.isEmpty() ? left.settingsFile : left.workDir);
+    if (!askYesNo(this, QStringLiteral("询问"), question))
+        return;
+    bool ok = false;
+    const QString report = BringBackFallbackData(left, &ok);
+    showMessage(this, ok ? QMessageBox::Information : QMessageBox::Warning, QStringLiteral("提示"), report);
+    if (left.settingsFile.isEmpty())
+        return;
+    // The settings brought back are the ones the window shows from now on.
+    restoreSettings();
+    babyInfoChanged();
 }
 
 MainWindow::~MainWindow()
 {
+    setSettingsProblemHandler({});
     analysisPool_.waitForDone();
     if (!saved_)
         saveSettingsAtExit();

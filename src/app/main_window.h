@@ -157,6 +157,7 @@ private:
 
     // Start and exit.
     void restoreSettings();
+    void tellDataFolder();
     void applySound();
     void toggleSound();
     void babyInfoChanged();

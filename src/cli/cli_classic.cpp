@@ -7,6 +7,7 @@
 #include "generate/classic.h"
 #include "generate/pool_documents.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -28,8 +29,8 @@ QString applyBirth(const QString &text, jm::BabyInfo &info)
         return QStringLiteral("the year must lie in %1-%2")
             .arg(jm::BabyInfo::kFirstYear)
             .arg(jm::BabyInfo::kLastYear);
-    if (month < 1 || month > 12 || day < 1 || day > 31)
-        return QStringLiteral("no such month or day: %1").arg(text);
+    if (!QDate::isValid(year, month, day))
+        return QStringLiteral("no such date: %1").arg(text);
     int hour = jm::BabyInfo::kUnknownHour;
     if (m.captured(4) != QStringLiteral("未知")) {
         hour = m.captured(4).toInt();

@@ -6,6 +6,7 @@
 #include "generate/classic.h"
 #include "generators/high_score.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -40,9 +41,9 @@ int runHighScore(jm::cli::Context &ctx)
         static const QRegularExpression re(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
         const auto m = re.match(birth.trimmed());
         const int y = m.captured(1).toInt(), mo = m.captured(2).toInt(), d = m.captured(3).toInt();
-        if (!m.hasMatch() || y < jm::BabyInfo::kFirstYear || y > jm::BabyInfo::kLastYear || mo < 1 ||
-            mo > 12 || d < 1 || d > 31)
-            return ctx.usageError(QStringLiteral("--birth must be YEAR-MONTH-DAY with a year in %1-%2")
+        if (!m.hasMatch() || y < jm::BabyInfo::kFirstYear || y > jm::BabyInfo::kLastYear ||
+            !QDate::isValid(y, mo, d))
+            return ctx.usageError(QStringLiteral("--birth must be a real date YEAR-MONTH-DAY with a year in %1-%2")
                                       .arg(jm::BabyInfo::kFirstYear)
                                       .arg(jm::BabyInfo::kLastYear));
         info.yearIndex = y - jm::BabyInfo::kFirstYear;
@@ -76,9 +77,18 @@ int runHighScore(jm::cli::Context &ctx)
                      Qt::DirectConnection);
     QObject::connect(&worker, &jm::HighScoreWorker::storeProblem, &worker,
                      [&problem](const QString &message) { problem = message; }, Qt::DirectConnection);
+    // Another run for the same baby holds the store: say why nothing seems to happen.
+    QObject::connect(&worker, &jm::HighScoreWorker::statusChanged, &worker,
+                     [](int panel, const QString &text) {
+                         if (panel == 1 && !text.isEmpty())
+                             std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+                     },
+                     Qt::DirectConnection);
     worker.start();
     worker.wait();
-    if (!problem.isEmpty())
+    // A save that failed is no success, whatever was listed.
+    const bool saveFailed = worker.saveFailed();
+    if (!problem.isEmpty() && !saveFailed)
         std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
     if (worker.allNames()) {
         jm::SortRows(rows, 8, 7, false, false, jm::SortInteger);
@@ -101,6 +111,8 @@ int runHighScore(jm::cli::Context &ctx)
         for (const QStringList &r : rows)
             ctx.out(r.join(QLatin1Char('\t')));
     }
+    if (saveFailed)
+        return ctx.failure(problem.isEmpty() ? worker.storeMessage() : problem);
     return 0;
 }
 

@@ -42,6 +42,8 @@ int runScreen(jm::cli::Context &ctx)
     run.surname = ctx.args.at(0).trimmed();
     if (run.surname.isEmpty())
         return ctx.usageError(QStringLiteral("姓式不可为空"));
+    if (!jm::IsValidSurname(run.surname))
+        return ctx.usageError(QStringLiteral("姓氏须为一到两个汉字：“%1”").arg(run.surname));
 
     const QString elementDoc = jm::screening::elementDocument();
     if (!elementDoc.contains(QStringLiteral("男")))

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "core/paths.h"
+#include "generate/fallback_data.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -176,6 +177,21 @@ int main(int argc, char **argv)
     ctx.json = words.removeAll(QStringLiteral("--json")) > 0;
     ctx.args = words + literal;
     jm::initPaths();
+    // Where the data goes when the data folder cannot be written, once a run; and, when it can be
+    // written again, that what was kept meanwhile is waiting to come back.
+    if (const QString notice = jm::FallbackNotice(); !notice.isEmpty()) {
+        fprintf(stderr, "%s\n", printable(QStringLiteral("jiaming-cli: ") + notice).toUtf8().constData());
+    } else if (name != QLatin1String("paths")) {
+        const jm::FallbackLeftovers left = jm::PendingFallbackData();
+        if (!left.isEmpty())
+            fprintf(stderr, "%s\n",
+                    printable(QStringLiteral("jiaming-cli: 数据文件夹又可以写入了；它无法写入期间暂存的%1还在 %2，"
+                                             "运行 jiaming-cli paths --bring-back 把它们移回。")
+                                  .arg(jm::DescribeFallbackData(left),
+                                       left.workDir.isEmpty() ? left.settingsFile : left.workDir))
+                        .toUtf8()
+                        .constData());
+    }
     const int rc = it->handler(ctx);
     fflush(stdout);
     return rc;

@@ -1,5 +1,7 @@
 #include "generate/classic.h"
 
+#include "core/file_io.h"
+
 #include "core/gbk.h"
 #include "core/random.h"
 #include "core/resources.h"
@@ -265,10 +267,8 @@ QString ClassicCacheFileName(const BabyInfo &info)
 
 QString ReadClassicCacheText(const QString &path, const QString &surname, int givenLength)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(4 * 1024 * 1024);
+    // A plain file only (a FIFO under the name must not make the run wait), of a sane size.
+    const QByteArray bytes = readRegularFile(path, 4 * 1024 * 1024);
     if (bytes.isEmpty())
         return {};
     QStringDecoder gbk("GBK", QStringConverter::Flag::Stateless);

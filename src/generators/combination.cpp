@@ -1,5 +1,6 @@
 #include "generators/combination.h"
 
+#include "core/file_io.h"
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "core/resources.h"
@@ -42,11 +43,10 @@ QString CombinationArchivePath() { return WorkDir() + QStringLiteral("组词模�
 
 QString ReadCombinationArchive()
 {
-    QFile f(CombinationArchivePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    // The archive is ours, but it is read back like any file: only its characters count.
-    return ExtractCombinationCharacters(fromGbk(f.read(64 * 1024))).join(QString());
+    // The archive is ours, but it is read back like any file: a plain file of a sane size, and
+    // only its characters count.
+    const QByteArray bytes = readRegularFile(CombinationArchivePath(), 64 * 1024);
+    return ExtractCombinationCharacters(fromGbk(bytes)).join(QString());
 }
 
 bool WriteCombinationArchive(const QStringList &characters)

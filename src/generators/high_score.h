@@ -106,11 +106,17 @@ public:
     HighScoreStore(const HighScoreStore &) = delete;
     HighScoreStore &operator=(const HighScoreStore &) = delete;
 
-    OpenResult open(const QString &path) { return file_.open(path); }
+    // Waits for another run of the same store through wait (see StoreFile::LockWait).
+    OpenResult open(const QString &path, const StoreFile::LockWait &wait = {})
+    {
+        return file_.open(path, wait);
+    }
     bool isOpen() const { return file_.isOpen(); }
     void close() { file_.close(); }
     // Where a damaged file was put aside by open().
     QString keptAside() const { return file_.keptAside(); }
+    // Why the last open or write failed, in plain words.
+    QString lastError() const { return file_.lastError(); }
 
     QList<NameCandidate> rows() const;
     QString history() const;
@@ -121,8 +127,11 @@ private:
     StoreFile file_;
 };
 
-// The message for a store that could not be used (empty for Opened).
-QString HighScoreStoreMessage(HighScoreStore::OpenResult result, const QString &keptAside);
+// The message for a store that could not be used (empty for Opened); why is the store's lastError().
+QString HighScoreStoreMessage(HighScoreStore::OpenResult result, const QString &keptAside,
+                              const QString &why = {});
+// The message for a run whose results could not all be saved; kept rows are in the store.
+QString HighScoreSaveFailedMessage(const QString &why, int kept);
 
 // The search, on a worker thread. Rows go out in batches through rowsReady (stored rows first, as
 // rows numbered from 1); status texts through statusChanged.
@@ -146,6 +155,15 @@ public:
     bool allNames() const { return criteria_.allNames; }
     HighScoreStore::OpenResult storeResult() const { return storeResult_; }
     QString keptAside() const { return keptAside_; }
+    // The run wanted its results kept and could not keep them all (the store could not be opened
+    // or a write failed); storeMessage() says why.
+    bool saveFailed() const
+    {
+        return saveFailed_ || (!criteria_.allNames && !setup_.storePath.isEmpty() &&
+                               storeResult_ != HighScoreStore::OpenResult::Opened &&
+                               storeResult_ != HighScoreStore::OpenResult::Replaced);
+    }
+    QString storeMessage() const { return storeMessage_; }
 
     // The mode a setup runs in.
     static bool isAllNamesMode(const Setup &setup);
@@ -175,6 +193,10 @@ private:
     QList<NameCandidate> pendingStore_;
     HighScoreStore::OpenResult storeResult_ = HighScoreStore::OpenResult::Failed;
     QString keptAside_;
+    QString storeMessage_;
+    bool saveFailed_ = false;
+    qint64 stored_ = 0; // rows found in the store
+    qint64 saved_ = 0;  // rows added to it by this run
     QElapsedTimer sinceStatus_;
 };
 

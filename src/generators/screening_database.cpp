@@ -9,10 +9,13 @@
 
 #include <QAtomicInteger>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <cstdio>
 
 namespace jm {
 
@@ -167,7 +170,8 @@ bool createDatabase(const QString &path, QString *error)
         return false;
     }
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
-    if (!QFile::rename(temp, path)) {
+    // rename() replaces whatever stands at the name; it never writes through a link there.
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
         *error = QStringLiteral("无法写入") + path;
         QFile::remove(temp);
         return false;
@@ -181,8 +185,9 @@ ScreeningDatabase OpenScreeningDatabase()
 {
     ScreeningDatabase result;
     const QString path = ScreeningDatabasePath();
-    if (QFile::exists(path)) {
-        if (readDatabase(path, &result)) {
+    // A link at the name is never followed: it is put aside like a damaged file.
+    if (nameExists(path)) {
+        if (!isLink(path) && QFileInfo(path).isFile() && readDatabase(path, &result)) {
             result.ok = true;
             return result;
         }

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -122,21 +121,18 @@ QString NameLogFilePath(const QString &surname, int sex)
 
 static std::optional<QString> readLog(const QString &path)
 {
-    QFile f(path);
-    if (!f.exists())
+    ReadResult result = ReadResult::Failed;
+    const QByteArray bytes = readRegularFile(path, 8 * 1024 * 1024, &result);
+    if (result == ReadResult::Missing)
         return QString();
-    if (!f.open(QIODevice::ReadOnly))
+    if (result != ReadResult::Read)
         return std::nullopt;
-    return fromGbk(f.readAll());
+    return fromGbk(bytes);
 }
 
 static bool writeLog(const QString &path, const QString &text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(toGbk(text));
-    return f.commit();
+    return writeFileAtomically(path, toGbk(text));
 }
 
 bool AppendToNameLog(const QString &path, const QString &name)
@@ -215,7 +211,7 @@ QList<FavouriteRecord> FavouritesStore::select(const QString &where, const QVari
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         return out;
     }
     while (q.next())
@@ -255,13 +251,13 @@ FavouritesStore::AddResult FavouritesStore::add(const FavouriteRecord &record)
     QSqlQuery q(db);
     // The check and the insert in one transaction: two windows cannot both add the same name.
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         return AddResult::Failed;
     }
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM zxlist WHERE 自选_名字 = ?"));
     q.addBindValue(record.name);
     if (!q.exec() || !q.next()) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return AddResult::Failed;
     }
@@ -279,7 +275,7 @@ FavouritesStore::AddResult FavouritesStore::add(const FavouriteRecord &record)
     q.addBindValue(record.fullText);
     q.addBindValue(record.example ? QVariant(QStringLiteral("1")) : QVariant());
     if (!q.exec()) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return AddResult::Failed;
     }
@@ -298,7 +294,7 @@ bool FavouritesStore::remove(qint64 id)
     q.prepare(QStringLiteral("DELETE FROM zxlist WHERE id = ?"));
     q.addBindValue(id);
     if (!q.exec()) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         return false;
     }
     return true;
@@ -310,7 +306,7 @@ bool FavouritesStore::clear()
         return false;
     QSqlQuery q(file_.db());
     if (!q.exec(QStringLiteral("DELETE FROM zxlist"))) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         return false;
     }
     return true;
@@ -326,6 +322,10 @@ QString FavouritesStoreMessage(FavouritesStore::OpenResult result, const QString
             .arg(keptAside);
     case FavouritesStore::OpenResult::Busy:
         return QStringLiteral("收藏列表文件正被其他程序占用，暂时无法读写，请稍后再试。");
+    case FavouritesStore::OpenResult::NotAFile:
+        return QStringLiteral("收藏列表文件的位置上是一个链接或文件夹（%1），程序不会经它读写；"
+                              "收藏的名字这次不能保存，请把它移走后再试。")
+            .arg(FavouritesFilePath());
     case FavouritesStore::OpenResult::Failed:
         return QStringLiteral("无法打开收藏列表文件，收藏的名字这次不能保存。");
     }

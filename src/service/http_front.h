@@ -26,6 +26,13 @@ struct HttpLimits {
     int idleTimeoutMs = 10000;        // time for a request to arrive complete: 408 and closed
     int maxConnections = 64;          // connections open at once; more are answered 503
     qsizetype maxPendingOutput = 256 * 1024; // reading pauses while the client is this far behind
+    int slowReaderMs = 5000; // a client that stays that far behind for this long is dropped
+    // Connections one address may hold: 0 means half the cap. When an address (or the whole
+    // service) is full, a newcomer takes the place of a connection of the fullest address that is
+    // making no progress (its client not reading, or silent); only when there is none is it
+    // answered 503.
+    int maxPerAddress = 0;
+    int requestsPerTurn = 2; // answered on one connection before the others get their turn
 };
 
 struct HttpRequest {
@@ -122,16 +129,28 @@ public:
     // Connections being served (not those on their way out).
     int openConnections() const { return active_; }
     const HttpLimits &limits() const { return limits_; }
+    // Connections taken over by newcomers and clients dropped for not reading, since the start.
+    int evicted() const { return evicted_; }
+    int droppedSlowReaders() const { return droppedSlow_; }
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
     friend class HttpConnection;
+    int perAddressCap() const;
+    // A connection of the fullest address (or of address, when given) that makes no progress.
+    HttpConnection *victim(const QHostAddress *address) const;
+    void answered();
+
     Handler handler_;
     HttpLimits limits_;
     QList<HttpConnection *> connections_;
     int active_ = 0;
+    int evicted_ = 0;
+    int droppedSlow_ = 0;
+    qint64 sinceTrim_ = 0; // requests answered since memory was last given back
+    QTimer *trimTimer_ = nullptr;
 };
 
 } // namespace jm

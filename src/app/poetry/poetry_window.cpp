@@ -28,7 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "core/file_io.h"
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -69,11 +69,7 @@ QLabel *busyBox(const QString &name, const QString &text)
 
 bool writeGbk(const QString &path, const QString &text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(toGbk(text));
-    return f.commit();
+    return writeFileAtomically(path, toGbk(text));
 }
 
 // The help page of the window: the seven steps in order.
@@ -769,9 +765,14 @@ void PoetryWindow::addFavourite()
     r.fullText = runText_;
     switch (store_->add(r)) {
     case FavouritesStore::AddResult::Added: {
-        const QString text = QStringLiteral("成功加入自选列表 [") + name + QStringLiteral("]");
-        setWindowTitle(text);
-        showMessage(this, QMessageBox::Information, QStringLiteral("提示"), text);
+        // Kept in the temporary folder only: said so, never as a plain success.
+        const QString note = FallbackSaveNote();
+        const QString text = note.isEmpty()
+                                 ? QStringLiteral("成功加入自选列表 [") + name + QStringLiteral("]")
+                                 : QStringLiteral("已加入自选列表 [%1]，但%2。").arg(name, note);
+        setWindowTitle(note.isEmpty() ? text : QStringLiteral("已暂存 [") + name + QStringLiteral("]"));
+        showMessage(this, note.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                    QStringLiteral("提示"), text);
         loadFavourites();
         break;
     }
@@ -782,8 +783,10 @@ void PoetryWindow::addFavourite()
         break;
     case FavouritesStore::AddResult::Failed:
         showMessage(this, QMessageBox::Warning, QStringLiteral("提示"),
-                    QStringLiteral("收藏列表文件无法写入，[") + name +
-                        QStringLiteral("] 没有加入。请关闭占用它的程序后再试。"));
+                    QStringLiteral("收藏列表文件无法写入（%1），[%2] 没有加入。")
+                        .arg(store_->lastError().isEmpty() ? QStringLiteral("文件正被占用")
+                                                            : store_->lastError(),
+                             name));
         break;
     }
     favouriteButton_->setEnabled(true);
