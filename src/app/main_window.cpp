@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
-#include "app/fortune/knowledge_window.h"
 #include "app/fortune/english_name_window.h"
+#include "app/fortune/knowledge_window.h"
 #include "app/fortune/surname_origin_window.h"
 #include "app/generators/combination_window.h"
 #include "app/generators/high_score_window.h"
@@ -17,8 +17,8 @@
 #include "app/shared_widgets.h"
 #include "app/skin.h"
 #include "app/web_page_window.h"
-#include "core/paths.h"
 #include "core/gbk.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "engine/report.h"
@@ -77,7 +77,8 @@ void pinToFirstProcessor()
     cpu_set_t set;
     CPU_ZERO(&set);
     CPU_SET(0, &set);
-    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &tid : threads)
         sched_setaffinity(pid_t(tid.toInt()), sizeof(set), &set);
     sched_setaffinity(0, sizeof(set), &set);
@@ -95,7 +96,8 @@ struct MainWindow::NavEntry {
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
-    // A settings file that cannot be written (or read) is told once, on the window, when it happens.
+    // A settings file that cannot be written (or read) is told once, on the window, when it
+    // happens.
     setSettingsProblemHandler([this](const QString &message) {
         QMetaObject::invokeMethod(
             this,
@@ -170,7 +172,8 @@ void MainWindow::tellDataFolder()
         return;
     bool ok = false;
     const QString report = BringBackFallbackData(left, &ok);
-    showMessage(this, ok ? QMessageBox::Information : QMessageBox::Warning, QStringLiteral("提示"), report);
+    showMessage(this, ok ? QMessageBox::Information : QMessageBox::Warning, QStringLiteral("提示"),
+                report);
     if (left.settingsFile.isEmpty())
         return;
     // The settings brought back are the ones the window shows from now on.
@@ -392,8 +395,8 @@ void MainWindow::showAnalysis(const QString &caption)
     // While a request is out the button keeps its busy state; it takes the new caption afterwards.
     if (analysisButton_->text() != kBusyCaption) {
         analysisButton_->setText(caption);
-        const bool available = caption == QString::fromUtf16(kScoreCaption) ||
-                               findAnalysisService(caption) != nullptr;
+        const bool available =
+            caption == QString::fromUtf16(kScoreCaption) || findAnalysisService(caption) != nullptr;
         analysisButton_->setEnabled(available);
         analysisButton_->setToolTip(available ? QString() : QString::fromUtf16(kLaterFeatureTip));
     }
@@ -672,18 +675,21 @@ void MainWindow::navPoetry(NavButton *b)
     openPoetry();
 }
 
-PoetryWindow *MainWindow::poetryWindow() const { return poetry_; }
+PoetryWindow *MainWindow::poetryWindow() const
+{
+    return poetry_;
+}
 
 PoetryWindow *MainWindow::openPoetry()
 {
     if (!poetry_) {
         const BabyInfo b = babyInfo();
-        const QString description = removeSpaces(b.surname) + QStringLiteral("宝宝/") + b.sexText() +
-                                    QStringLiteral("/") + b.yearText() + QStringLiteral("年") +
-                                    b.monthText() + QStringLiteral("月") + b.dayText() +
-                                    QStringLiteral("日") +
-                                    (b.hourIndex == BabyInfo::kUnknownHour ? QStringLiteral("时辰未知")
-                                                                           : b.hourText() + QStringLiteral("时"));
+        const QString description =
+            removeSpaces(b.surname) + QStringLiteral("宝宝/") + b.sexText() + QStringLiteral("/") +
+            b.yearText() + QStringLiteral("年") + b.monthText() + QStringLiteral("月") +
+            b.dayText() + QStringLiteral("日") +
+            (b.hourIndex == BabyInfo::kUnknownHour ? QStringLiteral("时辰未知")
+                                                   : b.hourText() + QStringLiteral("时"));
         poetry_ = new PoetryWindow(this, description);
     }
     showMinimized();
@@ -707,13 +713,16 @@ void MainWindow::navEnglishName(NavButton *b)
     openEnglishName();
 }
 
-EnglishNameWindow *MainWindow::englishNameWindow() const { return englishName_; }
+EnglishNameWindow *MainWindow::englishNameWindow() const
+{
+    return englishName_;
+}
 
 EnglishNameWindow *MainWindow::openEnglishName()
 {
     if (!englishName_)
-        englishName_ = new EnglishNameWindow(this, surnameEdit_->text().trimmed(),
-                                             babyInfo().sex == 0);
+        englishName_ =
+            new EnglishNameWindow(this, surnameEdit_->text().trimmed(), babyInfo().sex == 0);
     englishName_->showMaximized();
     englishName_->raise();
     englishName_->activateWindow();
@@ -772,7 +781,10 @@ void MainWindow::navGenerator(NavButton *b, int which)
         openCombinationWindow(this);
 }
 
-HighScoreWindow *MainWindow::highScoreWindow() const { return highScore_; }
+HighScoreWindow *MainWindow::highScoreWindow() const
+{
+    return highScore_;
+}
 
 HighScoreWindow *MainWindow::openHighScore()
 {
@@ -806,9 +818,9 @@ void MainWindow::fillNicknameLabel()
 {
     // Reached through the tab bar the page may have no surname yet; it then says so.
     const QString surname = removeSpaces(surnameEdit_->text());
-    nicknameLabel_->setText(QString(nicknameTemplate_)
-                                .replace(QStringLiteral("设置_姓氏"),
-                                         surname.isEmpty() ? tr("未设置") : surname));
+    nicknameLabel_->setText(
+        QString(nicknameTemplate_)
+            .replace(QStringLiteral("设置_姓氏"), surname.isEmpty() ? tr("未设置") : surname));
 }
 
 void MainWindow::navKnowledge(NavButton *)
@@ -892,28 +904,29 @@ void MainWindow::runOnlineAnalysis(const QString &caption)
     if (!service)
         return;
     const QString surname = scoreSurname_->text(), given = scoreGiven_->text();
-    const QString body =
-        analysisBody(surname, given, findChild<QComboBox *>(QStringLiteral("组合框1"))->currentText(),
-                     scoreYear_->currentText(), scoreMonth_->currentText(), scoreDay_->currentText());
+    const QString body = analysisBody(
+        surname, given, findChild<QComboBox *>(QStringLiteral("组合框1"))->currentText(),
+        scoreYear_->currentText(), scoreMonth_->currentText(), scoreDay_->currentText());
     const QString path = analysisResultPath(tempDir_, surname, given, caption);
-    postBehindButton(analysisButton_, analysisServiceBase() + service->path, body,
-                     [this, svc = *service, path](const QByteArray &reply) {
-                         const QUrl page = writeReplyPage(path, analysisResultHtml(svc, Utf8ToGbk(reply)));
-                         if (page.isEmpty()) {
-                             showMessage(this, QMessageBox::Warning, QString::fromUtf16(kProductTitle),
-                                         tr("分析结果无法写入临时文件夹：%1").arg(path));
-                             return;
-                         }
-                         ++analysisRequest_; // a display still on its way is out of date now
-                         if (analysisCaption_ != svc.caption) {
-                             // Another analysis was chosen meanwhile: the result waits in its file.
-                             QTimer::singleShot(0, this, [this] { showAnalysis(analysisCaption_); });
-                             return;
-                         }
-                         analysisBrowser_->reloadFrom(page);
-                         analysisBrowser_->show();
-                         emit analysisShown(svc.caption, true);
-                     });
+    postBehindButton(
+        analysisButton_, analysisServiceBase() + service->path, body,
+        [this, svc = *service, path](const QByteArray &reply) {
+            const QUrl page = writeReplyPage(path, analysisResultHtml(svc, Utf8ToGbk(reply)));
+            if (page.isEmpty()) {
+                showMessage(this, QMessageBox::Warning, QString::fromUtf16(kProductTitle),
+                            tr("分析结果无法写入临时文件夹：%1").arg(path));
+                return;
+            }
+            ++analysisRequest_; // a display still on its way is out of date now
+            if (analysisCaption_ != svc.caption) {
+                // Another analysis was chosen meanwhile: the result waits in its file.
+                QTimer::singleShot(0, this, [this] { showAnalysis(analysisCaption_); });
+                return;
+            }
+            analysisBrowser_->reloadFrom(page);
+            analysisBrowser_->show();
+            emit analysisShown(svc.caption, true);
+        });
 }
 
 void MainWindow::runBoyGirl()
@@ -923,8 +936,8 @@ void MainWindow::runBoyGirl()
         showMessage(this, QMessageBox::Information, tr("提示"), tr("请输入完整"));
         return;
     }
-    const QString body = boyGirlBody(surname, given, motherAge_->currentText(),
-                                     conceptionMonth_->currentText());
+    const QString body =
+        boyGirlBody(surname, given, motherAge_->currentText(), conceptionMonth_->currentText());
     postBehindButton(boyGirlButton_, forecastServiceBase() + QStringLiteral("/yuce/snsn.asp"), body,
                      [this, surname, given](const QByteArray &reply) {
                          showMessage(this, QMessageBox::Information, tr("查询结果"),
@@ -944,7 +957,8 @@ void MainWindow::runMobile()
                          const QString text = mobileText(Utf8ToGbk(reply));
                          // A reply that is not a whole page shows nothing, never an empty box.
                          if (!text.trimmed().isEmpty())
-                             showMessage(this, QMessageBox::Information, mobileCaption(number), text);
+                             showMessage(this, QMessageBox::Information, mobileCaption(number),
+                                         text);
                      });
 }
 

@@ -4,8 +4,8 @@
 #include "calendar/bazi.h"
 #include "calendar/calendar.h"
 #include "calendar/favourable.h"
-#include "core/settings.h"
 #include "core/paths.h"
+#include "core/settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -245,7 +245,8 @@ int runChart(Context &ctx)
     jm::FavourableElement fav;
     if (favourable) {
         fav = jm::ComputeFavourableElement(*chart);
-        jm::OverrideFavourableElement(fav, jm::ReadSetting(QString::fromUtf16(jm::kFavourableSettingKey)));
+        jm::OverrideFavourableElement(
+            fav, jm::ReadSetting(QString::fromUtf16(jm::kFavourableSettingKey)));
     }
     if (ctx.json) {
         QJsonObject o = chartJson(*chart, page);

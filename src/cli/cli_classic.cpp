@@ -59,7 +59,8 @@ int runClassic(jm::cli::Context &ctx)
     jm::BabyInfo info = jm::ReadBabyInfo(jm::BabyInfo::startDefaults());
     info.surname = jm::CleanSurname(ctx.args.at(0));
     if (!jm::IsValidSurname(info.surname))
-        return ctx.usageError(QStringLiteral("请输入姓氏: the surname must be one or two Chinese characters"));
+        return ctx.usageError(
+            QStringLiteral("请输入姓氏: the surname must be one or two Chinese characters"));
     QString problem = jm::cli::applySex(sex, info);
     if (problem.isEmpty())
         problem = jm::cli::applyLength(
@@ -91,11 +92,12 @@ int runClassic(jm::cli::Context &ctx)
 
 } // namespace
 
-JM_CLI_COMMAND("classic", "propose names the classic way (curated pools and random characters)",
-               "usage: jiaming-cli classic SURNAME [--sex 男|女] [--length 二字|三字|四字]\n"
-               "                           [--birth YEAR-MONTH-DAY-HOUR] [--json]\n"
-               "Prints the names of a classic run, one per line. The baby information the desktop\n"
-               "program saved is the default for every option; HOUR is 0-23 or 未知. The run is\n"
-               "kept in the same cache file as the desktop program's, so the same baby gets the same\n"
-               "list again. --json prints an array of names.\n",
-               runClassic);
+JM_CLI_COMMAND(
+    "classic", "propose names the classic way (curated pools and random characters)",
+    "usage: jiaming-cli classic SURNAME [--sex 男|女] [--length 二字|三字|四字]\n"
+    "                           [--birth YEAR-MONTH-DAY-HOUR] [--json]\n"
+    "Prints the names of a classic run, one per line. The baby information the desktop\n"
+    "program saved is the default for every option; HOUR is 0-23 or 未知. The run is\n"
+    "kept in the same cache file as the desktop program's, so the same baby gets the same\n"
+    "list again. --json prints an array of names.\n",
+    runClassic);

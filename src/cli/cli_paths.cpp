@@ -43,10 +43,11 @@ static int runPaths(jm::cli::Context &ctx)
     return 0;
 }
 
-JM_CLI_COMMAND("paths", "the data folder, work folder, settings file and temporary folder",
-               "usage: jiaming-cli paths [--json]\n"
-               "       jiaming-cli paths --bring-back\n"
-               "Prints DataDir, WorkDir, SettingsFile and tempDir as NAME<TAB>PATH lines. When the data\n"
-               "folder could not be written, the program kept new data in a temporary folder; once it\n"
-               "can be written again, --bring-back moves what was kept there into it.\n",
-               runPaths);
+JM_CLI_COMMAND(
+    "paths", "the data folder, work folder, settings file and temporary folder",
+    "usage: jiaming-cli paths [--json]\n"
+    "       jiaming-cli paths --bring-back\n"
+    "Prints DataDir, WorkDir, SettingsFile and tempDir as NAME<TAB>PATH lines. When the data\n"
+    "folder could not be written, the program kept new data in a temporary folder; once it\n"
+    "can be written again, --bring-back moves what was kept there into it.\n",
+    runPaths);

@@ -72,7 +72,8 @@ int runPoetry(Context &ctx)
         for (int id : ids) {
             const jm::Poem p = *corpus.poem(id);
             if (ctx.json)
-                list.append(QJsonObject{{QStringLiteral("id"), p.id}, {QStringLiteral("title"), p.title}});
+                list.append(
+                    QJsonObject{{QStringLiteral("id"), p.id}, {QStringLiteral("title"), p.title}});
             else
                 ctx.out(QStringLiteral("%1\t%2").arg(p.id).arg(p.title));
         }
@@ -101,7 +102,8 @@ int runPoetry(Context &ctx)
             return ctx.usageError(QStringLiteral("expected SURNAME and ID"));
         const QString surname = jm::CleanSurname(rest[0]);
         if (!jm::IsValidSurname(surname))
-            return ctx.usageError(QStringLiteral("the surname must be one or two Chinese characters"));
+            return ctx.usageError(
+                QStringLiteral("the surname must be one or two Chinese characters"));
         int code = 0;
         const std::optional<jm::Poem> p = findPoem(ctx, rest[1], &code);
         if (!p)
@@ -137,9 +139,11 @@ int runPoetry(Context &ctx)
                                         {QStringLiteral("grids"), r[3]},
                                         {QStringLiteral("sancai"), r[4]},
                                         {QStringLiteral("score"), r[5].toInt()}});
-            ctx.printJson(QJsonObject{{QStringLiteral("poem"), jm::PoemTitleText(p->poet + QStringLiteral(": ") + p->title)},
-                                      {QStringLiteral("chars"), collected.join(QString())},
-                                      {QStringLiteral("names"), rows}});
+            ctx.printJson(
+                QJsonObject{{QStringLiteral("poem"),
+                             jm::PoemTitleText(p->poet + QStringLiteral(": ") + p->title)},
+                            {QStringLiteral("chars"), collected.join(QString())},
+                            {QStringLiteral("names"), rows}});
         } else {
             for (const QStringList &r : model.rows())
                 ctx.out(r.join(QLatin1Char('\t')));
@@ -151,9 +155,9 @@ int runPoetry(Context &ctx)
 
 QJsonObject favouriteJson(const jm::FavouriteRecord &r)
 {
-    return {{QStringLiteral("id"), r.id},         {QStringLiteral("surname"), r.surname},
-            {QStringLiteral("name"), r.name},     {QStringLiteral("score"), r.score},
-            {QStringLiteral("source"), r.source}, {QStringLiteral("excerpt"), r.excerpt},
+    return {{QStringLiteral("id"), r.id},          {QStringLiteral("surname"), r.surname},
+            {QStringLiteral("name"), r.name},      {QStringLiteral("score"), r.score},
+            {QStringLiteral("source"), r.source},  {QStringLiteral("excerpt"), r.excerpt},
             {QStringLiteral("example"), r.example}};
 }
 
@@ -165,13 +169,15 @@ int runFavourites(Context &ctx)
         return ctx.usageError(QStringLiteral("--poem needs an ID"));
     const QString sub = ctx.args.value(0);
     const QStringList rest = ctx.args.mid(1);
-    if (sub != QLatin1String("list") && sub != QLatin1String("add") && sub != QLatin1String("remove"))
+    if (sub != QLatin1String("list") && sub != QLatin1String("add") &&
+        sub != QLatin1String("remove"))
         return ctx.usageError(QStringLiteral("expected list, add or remove"));
 
     jm::FavouritesStore store;
     const jm::FavouritesStore::OpenResult opened = store.open(jm::FavouritesFilePath());
     const QString message = jm::FavouritesStoreMessage(opened, store.keptAside());
-    if (opened == jm::FavouritesStore::OpenResult::Busy || opened == jm::FavouritesStore::OpenResult::Failed ||
+    if (opened == jm::FavouritesStore::OpenResult::Busy ||
+        opened == jm::FavouritesStore::OpenResult::Failed ||
         opened == jm::FavouritesStore::OpenResult::NotAFile)
         return ctx.failure(message);
     if (!message.isEmpty())
@@ -188,7 +194,9 @@ int runFavourites(Context &ctx)
             ctx.printJson(list);
         } else {
             for (const jm::FavouriteRecord &r : all)
-                ctx.out(QStringList{QString::number(r.id), r.name, r.score, r.source, r.excerpt}.join(QLatin1Char('\t')));
+                ctx.out(
+                    QStringList{QString::number(r.id), r.name, r.score, r.source, r.excerpt}.join(
+                        QLatin1Char('\t')));
         }
         return 0;
     }
@@ -247,21 +255,23 @@ int runFavourites(Context &ctx)
 
 } // namespace
 
-JM_CLI_COMMAND("poetry", "poets, poems and names from a poem's characters",
-               "usage: jiaming-cli poetry poets [FILTER] [--json]\n"
-               "       jiaming-cli poetry poems POET [--json]\n"
-               "       jiaming-cli poetry show ID [--json]\n"
-               "       jiaming-cli poetry names SURNAME ID [--chars 星语云] [--json]\n"
-               "poets lists the poets whose name contains FILTER; poems lists a poet's poems (id, title);\n"
-               "show prints a poem; names pairs the characters of --chars (by default the ones the\n"
-               "poetry window ticks in advance) after SURNAME and prints the scored names, best first:\n"
-               "number, name, elements, grids (天,人,地,总,外), three talents, score.\n",
-               runPoetry);
+JM_CLI_COMMAND(
+    "poetry", "poets, poems and names from a poem's characters",
+    "usage: jiaming-cli poetry poets [FILTER] [--json]\n"
+    "       jiaming-cli poetry poems POET [--json]\n"
+    "       jiaming-cli poetry show ID [--json]\n"
+    "       jiaming-cli poetry names SURNAME ID [--chars 星语云] [--json]\n"
+    "poets lists the poets whose name contains FILTER; poems lists a poet's poems (id, title);\n"
+    "show prints a poem; names pairs the characters of --chars (by default the ones the\n"
+    "poetry window ticks in advance) after SURNAME and prints the scored names, best first:\n"
+    "number, name, elements, grids (天,人,地,总,外), three talents, score.\n",
+    runPoetry);
 
-JM_CLI_COMMAND("favourites", "the poetry favourites list",
-               "usage: jiaming-cli favourites list [--json]\n"
-               "       jiaming-cli favourites add NAME [--poem ID] [--json]\n"
-               "       jiaming-cli favourites remove NAME [--json]\n"
-               "The list the poetry window keeps (shicizixuan.mdb in the work folder). add stores a full\n"
-               "name with its score and, with --poem, the poem it comes from; a name is kept once.\n",
-               runFavourites);
+JM_CLI_COMMAND(
+    "favourites", "the poetry favourites list",
+    "usage: jiaming-cli favourites list [--json]\n"
+    "       jiaming-cli favourites add NAME [--poem ID] [--json]\n"
+    "       jiaming-cli favourites remove NAME [--json]\n"
+    "The list the poetry window keeps (shicizixuan.mdb in the work folder). add stores a full\n"
+    "name with its score and, with --poem, the poem it comes from; a name is kept once.\n",
+    runFavourites);

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -160,7 +160,7 @@ bool isLink(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-void tightenFolder(const QString &dir)
+void tightenFolder(const QString &dir, const QStringList &only)
 {
     QByteArray path = QFile::encodeName(dir);
     while (path.size() > 1 && path.endsWith('/'))
@@ -169,10 +169,16 @@ void tightenFolder(const QString &dir)
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me)
         return;
-    if (st.st_mode & 077)
+    // A folder shared on purpose (sticky or open to all, as /tmp) or the home folder itself keeps
+    // its mode; the files of ours in it are still made private.
+    const QByteArray home = QFile::encodeName(QDir::cleanPath(qEnvironmentVariable("HOME")));
+    const bool shared = (st.st_mode & (S_ISVTX | S_IWOTH)) || path == home || path == "/";
+    if (!shared && (st.st_mode & 077))
         ::chmod(path.constData(), st.st_mode & 07700);
     const QStringList names =
-        QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        only.isEmpty()
+            ? QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            : only;
     for (const QString &name : names) {
         const QByteArray file = path + '/' + QFile::encodeName(name);
         if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me &&

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace jm {
 
@@ -14,8 +15,8 @@ enum class Durability {
 // link planted under any name is never followed) and one rename over path. A reader sees the old
 // file or the new one, never a gap and never half a file; a link at path is replaced, not written
 // through. An existing regular file keeps its owner permissions and loses those of group and
-// others; a new file is the owner's alone (0600): the files the program writes hold a family's data.
-// Returns false on any failure, leaving path as it was and no temporary file behind.
+// others; a new file is the owner's alone (0600): the files the program writes hold a family's
+// data. Returns false on any failure, leaving path as it was and no temporary file behind.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes,
                          Durability durability = Durability::Synced);
 
@@ -36,8 +37,10 @@ bool nameExists(const QString &path);
 bool isLink(const QString &path);
 
 // Drops the group and other permissions of a folder and of the plain files directly in it that
-// belong to this user (the family's data is theirs alone). Links are left as they are.
-void tightenFolder(const QString &dir);
+// belong to this user (the family's data is theirs alone): all of them, or those named in only.
+// Links are left as they are, and so is the mode of a folder shared on purpose (sticky or open to
+// everyone) and of the home folder.
+void tightenFolder(const QString &dir, const QStringList &only = {});
 
 // Removes, in dir, the temporary files of writeFileAtomically whose writing process has ended (a
 // run killed between writing and renaming), and the older report temporaries "NamePf.htm.AbC123".

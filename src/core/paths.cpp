@@ -32,7 +32,8 @@ QString withSlash(QString path)
 QString usableHome()
 {
     const QString home = qEnvironmentVariable("HOME");
-    if (home.isEmpty() || !home.startsWith(QLatin1Char('/')) || QDir::cleanPath(home) == QLatin1String("/"))
+    if (home.isEmpty() || !home.startsWith(QLatin1Char('/')) ||
+        QDir::cleanPath(home) == QLatin1String("/"))
         return {};
     return home;
 }
@@ -251,7 +252,10 @@ void initPaths()
         p.workDir = workDirIn(primary);
         makeFolders(p.workDir);
         // The family's data is theirs alone: folders 0700, files 0600, also those of older runs.
-        tightenFolder(primary);
+        tightenFolder(primary, {QString::fromUtf16(kNoteFileName), QStringLiteral("Norvexsoft.p"),
+                                QStringLiteral("Norvexsoft.p.bak"), QStringLiteral("生辰八字.htm"),
+                                QStringLiteral("超吉筛选.mdb"), QStringLiteral("名字导出文本.txt"),
+                                QStringLiteral("temp.txt")});
         tightenFolder(p.workDir);
     } else {
         p.fallback = true;
@@ -262,8 +266,9 @@ void initPaths()
         p.workDir = workDirIn(p.fallbackDir);
         makeFolders(p.workDir);
         if (!primary.isEmpty())
-            copyIntoFallback(workDirIn(primary), p.workDir, primary + QStringLiteral("Norvexsoft.p"),
-                             p.settingsFile);
+            copyIntoFallback(workDirIn(primary), p.workDir,
+                             primary + QStringLiteral("Norvexsoft.p"), p.settingsFile);
+        tightenFolder(QFileInfo(p.settingsFile).path(), {QFileInfo(p.settingsFile).fileName()});
         writeFileAtomically(p.fallbackDir + QLatin1String(kOriginFile),
                             (primary + QLatin1Char('\n') + p.settingsFile).toUtf8(),
                             Durability::Cached);
@@ -302,11 +307,12 @@ QString FallbackNotice()
     QMutexLocker lock(&fixed().mutex);
     if (!p.fallback)
         return {};
-    const QString where = p.primary.isEmpty()
-                              ? QStringLiteral("没有设置主目录（HOME），程序找不到数据文件夹")
-                              : QStringLiteral("数据文件夹 %1 无法写入（%2）").arg(p.primary, p.why);
-    QString text = where + QStringLiteral("。这次新保存的收藏、高分结果等暂存在 %1，设置保存在 %2；")
-                               .arg(p.workDir, p.settingsFile);
+    const QString where =
+        p.primary.isEmpty() ? QStringLiteral("没有设置主目录（HOME），程序找不到数据文件夹")
+                            : QStringLiteral("数据文件夹 %1 无法写入（%2）").arg(p.primary, p.why);
+    QString text =
+        where + QStringLiteral("。这次新保存的收藏、高分结果等暂存在 %1，设置保存在 %2；")
+                    .arg(p.workDir, p.settingsFile);
     if (!p.primary.isEmpty())
         text += QStringLiteral("数据文件夹里原有的收藏和设置已复制过来，照常可用；");
     text += QStringLiteral("临时文件夹可能在电脑重启后被清空。");
@@ -351,7 +357,8 @@ FallbackLeftovers PendingFallbackData()
 
 void ForgetFallbackData()
 {
-    QFile::remove(TempDir() + QStringLiteral("3d-%1/").arg(::getuid()) + QLatin1String(kOriginFile));
+    QFile::remove(TempDir() + QStringLiteral("3d-%1/").arg(::getuid()) +
+                  QLatin1String(kOriginFile));
 }
 
 void resetPathsForTesting()

@@ -18,8 +18,8 @@ QString DataDir();
 // DataDir() as found at start + the product title + "/"; fixed for the run, created at start.
 QString WorkDir();
 
-// The settings file, found once: DataDir() + "Norvexsoft.p", or $XDG_CONFIG_HOME/Brimsoft.txt when the
-// data folder cannot be written (in the temporary data folder when that cannot be had either).
+// The settings file, found once: DataDir() + "Norvexsoft.p", or $XDG_CONFIG_HOME/Brimsoft.txt when
+// the data folder cannot be written (in the temporary data folder when that cannot be had either).
 QString SettingsFile();
 
 // Whether this run keeps its data in the temporary folder because the data folder cannot be
@@ -42,7 +42,8 @@ struct FallbackLeftovers {
     bool isEmpty() const { return workDir.isEmpty() && settingsFile.isEmpty(); }
 };
 FallbackLeftovers PendingFallbackData();
-// Forgets the leftovers once they are brought back: the mark that tied them to this data folder goes.
+// Forgets the leftovers once they are brought back: the mark that tied them to this data folder
+// goes.
 void ForgetFallbackData();
 
 // The system temporary folder with a trailing "/".

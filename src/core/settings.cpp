@@ -12,8 +12,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -410,18 +410,21 @@ QString whyNotWritten(const QString &file, int error)
     struct stat st {};
     const QByteArray path = QFile::encodeName(file);
     if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return QStringLiteral("设置无法保存：%1 是一个文件夹，不是设置文件。本次改动的设置在程序关闭后会丢失；"
-                              "请把这个文件夹移走或改名。")
+        return QStringLiteral(
+                   "设置无法保存：%1 是一个文件夹，不是设置文件。本次改动的设置在程序关闭后会丢失；"
+                   "请把这个文件夹移走或改名。")
             .arg(file);
     if (error == ENOSPC || error == EDQUOT)
         return QStringLiteral("设置无法保存：磁盘已满（%1）。本次改动的设置在程序关闭后会丢失；"
                               "请腾出一些磁盘空间。")
             .arg(file);
     if (error == EROFS)
-        return QStringLiteral("设置无法保存：%1 所在的磁盘是只读的。本次改动的设置在程序关闭后会丢失。")
+        return QStringLiteral(
+                   "设置无法保存：%1 所在的磁盘是只读的。本次改动的设置在程序关闭后会丢失。")
             .arg(file);
-    return QStringLiteral("设置无法保存：没有写入 %1 的权限（%2）。本次改动的设置在程序关闭后会丢失；"
-                          "请检查这个文件和它所在文件夹的权限。")
+    return QStringLiteral(
+               "设置无法保存：没有写入 %1 的权限（%2）。本次改动的设置在程序关闭后会丢失；"
+               "请检查这个文件和它所在文件夹的权限。")
         .arg(file, QString::fromLocal8Bit(std::strerror(error)));
 }
 
@@ -444,34 +447,39 @@ QByteArray readBytes(const QString &file, bool *ok = nullptr)
             readable = false;
             break;
         }
-        tellProblem(NotAFileKind,
-                    QStringLiteral("设置文件 %1 不是普通文件（可能是文件夹、管道或失效的链接），程序没有读取它，"
-                                   "这次用默认设置启动。")
-                        .arg(file));
+        tellProblem(
+            NotAFileKind,
+            QStringLiteral(
+                "设置文件 %1 不是普通文件（可能是文件夹、管道或失效的链接），程序没有读取它，"
+                "这次用默认设置启动。")
+                .arg(file));
         break;
     case ReadResult::TooLarge: {
         const QString aside = setDamagedFileAside(file);
         if (aside.isEmpty()) {
             readable = false;
-            tellProblem(TooLargeKind,
-                        QStringLiteral("设置文件 %1 超过 %2 MB，不像是本程序的设置，程序没有读取它，"
-                                       "也无法把它改名，这次用默认设置启动。")
-                            .arg(file)
-                            .arg(kMaxSettingsFileBytes / (1024 * 1024)));
+            tellProblem(
+                TooLargeKind,
+                QStringLiteral("设置文件 %1 超过 %2 MB，不像是本程序的设置，程序没有读取它，"
+                               "也无法把它改名，这次用默认设置启动。")
+                    .arg(file)
+                    .arg(kMaxSettingsFileBytes / (1024 * 1024)));
         } else {
-            tellProblem(TooLargeKind,
-                        QStringLiteral("设置文件 %1 超过 %2 MB，不像是本程序的设置，已改名为 %3 保存，"
-                                       "这次用默认设置启动。")
-                            .arg(file)
-                            .arg(kMaxSettingsFileBytes / (1024 * 1024))
-                            .arg(aside));
+            tellProblem(
+                TooLargeKind,
+                QStringLiteral("设置文件 %1 超过 %2 MB，不像是本程序的设置，已改名为 %3 保存，"
+                               "这次用默认设置启动。")
+                    .arg(file)
+                    .arg(kMaxSettingsFileBytes / (1024 * 1024))
+                    .arg(aside));
         }
         break;
     }
     case ReadResult::Failed:
         readable = false;
         tellProblem(UnreadableKind,
-                    QStringLiteral("设置文件 %1 无法读取（%2），这次用默认设置启动，改动的设置也不会写进它。")
+                    QStringLiteral(
+                        "设置文件 %1 无法读取（%2），这次用默认设置启动，改动的设置也不会写进它。")
                         .arg(file, QString::fromLocal8Bit(std::strerror(errno))));
         break;
     }
@@ -739,14 +747,19 @@ QList<SettingKeyInfo> KnownSettingKeys(QDate today)
         {QStringLiteral("组合框16"), QStringLiteral("称骨页出生时序号"), zero},
         {QStringLiteral("组合框7"), QStringLiteral("生男生女页母亲年龄序号（18 起）"), zero},
         {QStringLiteral("组合框8"), QStringLiteral("生男生女页受孕月份序号"), zero},
-        {QStringLiteral("playsound"), QStringLiteral("按钮提示音（1 开，0 关）"), QStringLiteral("1")},
-        {QStringLiteral("已有大名"), QStringLiteral("起小名窗口：宝宝已有的名字（不含姓）"), QString()},
-        {QStringLiteral("喜用神"), QStringLiteral("喜用神：金木水火土之一；空则按八字推算"), QString()},
-        {QStringLiteral("已有大名设置"), QStringLiteral("起小名窗口：是否用已有的名字（真 / 假）"), QStringLiteral("假")},
+        {QStringLiteral("playsound"), QStringLiteral("按钮提示音（1 开，0 关）"),
+         QStringLiteral("1")},
+        {QStringLiteral("已有大名"), QStringLiteral("起小名窗口：宝宝已有的名字（不含姓）"),
+         QString()},
+        {QStringLiteral("喜用神"), QStringLiteral("喜用神：金木水火土之一；空则按八字推算"),
+         QString()},
+        {QStringLiteral("已有大名设置"), QStringLiteral("起小名窗口：是否用已有的名字（真 / 假）"),
+         QStringLiteral("假")},
         {QStringLiteral("zy_set1"), QStringLiteral("超吉筛选窗口：姓氏"), QString()},
         {QStringLiteral("zy_set3"), QStringLiteral("超吉筛选窗口：性别序号（0 男，1 女）"), zero},
         {QStringLiteral("ename_z1"), QStringLiteral("取英文名窗口：最少字母数序号（3 起）"), zero},
-        {QStringLiteral("ename_z2"), QStringLiteral("取英文名窗口：最多字母数序号（3 起）"), QStringLiteral("7")},
+        {QStringLiteral("ename_z2"), QStringLiteral("取英文名窗口：最多字母数序号（3 起）"),
+         QStringLiteral("7")},
         {QStringLiteral("ename_b2"), QStringLiteral("取英文名窗口：宝宝的中文名"), QString()},
     };
     return keys;

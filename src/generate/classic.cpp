@@ -65,9 +65,12 @@ QString PoolSection(const QString &document, const QString &section)
 
 static const QString &poolSectionName(int poolNumber)
 {
-    static const QString names[] = {QString(),           QStringLiteral("男2"),
-                                    QStringLiteral("女2"), QStringLiteral("男3_1"),
-                                    QStringLiteral("男3_2"), QStringLiteral("女3_1"),
+    static const QString names[] = {QString(),
+                                    QStringLiteral("男2"),
+                                    QStringLiteral("女2"),
+                                    QStringLiteral("男3_1"),
+                                    QStringLiteral("男3_2"),
+                                    QStringLiteral("女3_1"),
                                     QStringLiteral("女3_2")};
     return names[(poolNumber >= 1 && poolNumber <= 6) ? poolNumber : 0];
 }

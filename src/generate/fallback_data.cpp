@@ -115,9 +115,11 @@ bool joinHistory(Merge &m, QString *error)
 {
     QSqlQuery q(m.db());
     QString mine, theirs;
-    if (q.exec(QStringLiteral("SELECT WordHistory FROM main.WordHs ORDER BY id LIMIT 1")) && q.next())
+    if (q.exec(QStringLiteral("SELECT WordHistory FROM main.WordHs ORDER BY id LIMIT 1")) &&
+        q.next())
         mine = q.value(0).toString();
-    if (q.exec(QStringLiteral("SELECT WordHistory FROM src.WordHs ORDER BY id LIMIT 1")) && q.next())
+    if (q.exec(QStringLiteral("SELECT WordHistory FROM src.WordHs ORDER BY id LIMIT 1")) &&
+        q.next())
         theirs = q.value(0).toString();
     QString joined = mine;
     for (QChar c : std::as_const(theirs))
@@ -126,7 +128,8 @@ bool joinHistory(Merge &m, QString *error)
     if (joined == mine)
         return true;
     QSqlQuery w(m.db());
-    const bool hasRow = w.exec(QStringLiteral("SELECT id FROM main.WordHs ORDER BY id LIMIT 1")) && w.next();
+    const bool hasRow =
+        w.exec(QStringLiteral("SELECT id FROM main.WordHs ORDER BY id LIMIT 1")) && w.next();
     const qlonglong id = hasRow ? w.value(0).toLongLong() : -1;
     w.finish();
     if (hasRow) {
@@ -154,20 +157,22 @@ bool mergeDatabase(const QString &target, const QString &source, int *added, QSt
     }
     if (m.has(QStringLiteral("src"), QStringLiteral("zxlist")) &&
         m.has(QStringLiteral("main"), QStringLiteral("zxlist"))) {
-        const QString columns = QStringLiteral(
-            "自选_姓氏, 自选_生日, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, 自选_全文, aaaaa");
-        return m.run({QStringLiteral("INSERT INTO main.zxlist (%1) SELECT %1 FROM src.zxlist WHERE "
-                                     "自选_名字 NOT IN (SELECT 自选_名字 FROM main.zxlist) ORDER BY id")
-                          .arg(columns)},
-                     added, error);
+        const QString columns = QStringLiteral("自选_姓氏, 自选_生日, 自选_名字, 自选_评分, "
+                                               "自选_来源诗词, 自选_摘录, 自选_全文, aaaaa");
+        return m.run(
+            {QStringLiteral("INSERT INTO main.zxlist (%1) SELECT %1 FROM src.zxlist WHERE "
+                            "自选_名字 NOT IN (SELECT 自选_名字 FROM main.zxlist) ORDER BY id")
+                 .arg(columns)},
+            added, error);
     }
     if (m.has(QStringLiteral("src"), QStringLiteral("GfNameCom")) &&
         m.has(QStringLiteral("main"), QStringLiteral("GfNameCom"))) {
         const QString columns = QStringLiteral("姓名, 简体笔画, 康熙笔画, 五行, 五格, 三才, 评分");
-        if (!m.run({QStringLiteral("INSERT INTO main.GfNameCom (%1) SELECT %1 FROM src.GfNameCom "
-                                   "WHERE 姓名 NOT IN (SELECT 姓名 FROM main.GfNameCom) ORDER BY id")
-                        .arg(columns)},
-                   added, error))
+        if (!m.run(
+                {QStringLiteral("INSERT INTO main.GfNameCom (%1) SELECT %1 FROM src.GfNameCom "
+                                "WHERE 姓名 NOT IN (SELECT 姓名 FROM main.GfNameCom) ORDER BY id")
+                     .arg(columns)},
+                added, error))
             return false;
         return !m.has(QStringLiteral("src"), QStringLiteral("WordHs")) ||
                !m.has(QStringLiteral("main"), QStringLiteral("WordHs")) || joinHistory(m, error);
@@ -179,8 +184,10 @@ bool mergeDatabase(const QString &target, const QString &source, int *added, QSt
 // A name log: the lines of both, the data folder's first.
 bool mergeLines(const QString &target, const QString &source, int *added)
 {
-    const QStringList mine = fromGbk(readRegularFile(target, 8 * 1024 * 1024)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    const QStringList theirs = fromGbk(readRegularFile(source, 8 * 1024 * 1024)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList mine = fromGbk(readRegularFile(target, 8 * 1024 * 1024))
+                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList theirs = fromGbk(readRegularFile(source, 8 * 1024 * 1024))
+                                   .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QStringList joined = mine;
     for (const QString &line : theirs)
         if (!joined.contains(line)) {
@@ -189,7 +196,8 @@ bool mergeLines(const QString &target, const QString &source, int *added)
         }
     if (joined.size() == mine.size())
         return true;
-    return writeFileAtomically(target, toGbk(joined.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    return writeFileAtomically(target,
+                               toGbk(joined.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
 bool copyFile(const QString &from, const QString &to)
@@ -241,7 +249,9 @@ QString BringBackFallbackData(const FallbackLeftovers &leftovers, bool *ok)
                 removeWithCompanions(from);
                 done << name;
             } else {
-                left << (error.isEmpty() ? name : name + QStringLiteral("（") + error + QStringLiteral("）"));
+                left << (error.isEmpty()
+                             ? name
+                             : name + QStringLiteral("（") + error + QStringLiteral("）"));
             }
         }
     }
@@ -268,7 +278,8 @@ QString BringBackFallbackData(const FallbackLeftovers &leftovers, bool *ok)
         report += QStringLiteral("，设置也已移回");
     report += QStringLiteral("。");
     if (!left.isEmpty())
-        report += QStringLiteral("这些没能移回，仍留在临时文件夹：%1。").arg(left.join(QStringLiteral("、")));
+        report += QStringLiteral("这些没能移回，仍留在临时文件夹：%1。")
+                      .arg(left.join(QStringLiteral("、")));
     return report;
 }
 

@@ -23,7 +23,23 @@ int primaryCode(const QSqlError &error)
 {
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? (code & 0xff) : -1;
+    if (ok && code != 0)
+        return code & 0xff;
+    // Some failures (a commit) come with the database's words only.
+    const QString why = error.databaseText();
+    if (why.contains(QLatin1String("disk is full")))
+        return 13;
+    if (why.contains(QLatin1String("disk I/O error")))
+        return 10;
+    if (why.contains(QLatin1String("readonly database")))
+        return 8;
+    if (why.contains(QLatin1String("unable to open")))
+        return 14;
+    if (why.contains(QLatin1String("database is locked")))
+        return 5;
+    if (why.contains(QLatin1String("malformed")))
+        return 11;
+    return -1;
 }
 
 enum : int {
@@ -108,14 +124,21 @@ StoreFile::StoreFile(const QString &connectionPrefix, Schema schema) : schema_(s
     connection_ = QStringLiteral("%1-%2").arg(connectionPrefix).arg(counter.fetchAndAddRelaxed(1));
 }
 
-StoreFile::~StoreFile() { close(); }
+StoreFile::~StoreFile()
+{
+    close();
+}
 
 bool StoreFile::isOpen() const
 {
-    return QSqlDatabase::contains(connection_) && QSqlDatabase::database(connection_, false).isOpen();
+    return QSqlDatabase::contains(connection_) &&
+           QSqlDatabase::database(connection_, false).isOpen();
 }
 
-QSqlDatabase StoreFile::db() const { return QSqlDatabase::database(connection_, false); }
+QSqlDatabase StoreFile::db() const
+{
+    return QSqlDatabase::database(connection_, false);
+}
 
 bool StoreFile::failed(const QSqlError &error)
 {
@@ -145,8 +168,9 @@ StoreFile::LockResult StoreFile::lock(const QString &path, const LockWait &wait)
     const QByteArray name = QFile::encodeName(path) + ".lock";
     lockFd_ = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lockFd_ < 0) {
-        lastError_ = QStringLiteral("无法建立 %1（%2）")
-                         .arg(QFile::decodeName(name), QString::fromLocal8Bit(std::strerror(errno)));
+        lastError_ =
+            QStringLiteral("无法建立 %1（%2）")
+                .arg(QFile::decodeName(name), QString::fromLocal8Bit(std::strerror(errno)));
         return LockResult::Failed;
     }
     for (;;) {
@@ -188,6 +212,7 @@ bool StoreFile::openConnection(const QString &path)
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint=100"));
         pragma.exec(QStringLiteral("PRAGMA journal_size_limit=524288"));
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -22,19 +22,19 @@ enum class StoreOpenResult {
     Busy,     // another program holds it locked: it is left alone
     NotAFile, // a link (to anything or to nothing), a folder, a FIFO … stands at its name: refused
               // before anything is created, and left alone
-    Failed,   // it cannot be opened or written (no permission, a full disk): left as it is
+    Failed, // it cannot be opened or written (no permission, a full disk): left as it is
 };
 
 // One SQLite file a store of the program owns, on a connection of its own (used on the thread that
-// opened it). Opening checks that an existing file is a healthy store of ours: a locked file is left
-// alone, a file that cannot be written now (a full disk, no permission) is left alone as well, and
-// only a file whose own bytes fail the check is set aside (never deleted) for a new store to take
-// its place. Nothing is ever created through a link. The file is kept owner-only.
+// opened it). Opening checks that an existing file is a healthy store of ours: a locked file is
+// left alone, a file that cannot be written now (a full disk, no permission) is left alone as well,
+// and only a file whose own bytes fail the check is set aside (never deleted) for a new store to
+// take its place. Nothing is ever created through a link. The file is kept owner-only.
 class StoreFile {
 public:
     struct Schema {
-        QStringList create;     // statements that make the tables and indexes when missing
-        QStringList probes;     // statements a healthy store answers
+        QStringList create; // statements that make the tables and indexes when missing
+        QStringList probes; // statements a healthy store answers
         int busyTimeoutMs = 1000;
         bool writeAheadLog = false;
         // One writer at a time: open() takes an advisory lock on "<file>.lock", held until close().

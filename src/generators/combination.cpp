@@ -39,7 +39,10 @@ QStringList ExtractCombinationCharacters(const QString &text)
     return out;
 }
 
-QString CombinationArchivePath() { return WorkDir() + QStringLiteral("组词模式存档.txt"); }
+QString CombinationArchivePath()
+{
+    return WorkDir() + QStringLiteral("组词模式存档.txt");
+}
 
 QString ReadCombinationArchive()
 {

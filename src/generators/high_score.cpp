@@ -69,9 +69,7 @@ QStringList HighScorePool(int sex)
     return sex == 1 ? config.femalePool : config.malePool;
 }
 
-StrokeArray::StrokeArray() : strokes_(new std::uint8_t[0x10000]())
-{
-}
+StrokeArray::StrokeArray() : strokes_(new std::uint8_t[0x10000]()) {}
 
 void StrokeArray::add(QStringView ch)
 {
@@ -93,7 +91,9 @@ std::optional<NameCandidate> EvaluateCandidate(const QString &surname, const QSt
     for (int i = 0; i < ng; ++i)
         g[i] = strokes(given.at(i));
     const FiveGrids grids = GridsFromStrokes(s, ns, g, ng);
-    auto allowed = [&](int n) { return n >= 1 && n <= 81 && criteria.numbers.test(std::size_t(n)); };
+    auto allowed = [&](int n) {
+        return n >= 1 && n <= 81 && criteria.numbers.test(std::size_t(n));
+    };
     if (!allowed(grids.ren) || !allowed(grids.di) || !allowed(grids.zong))
         return std::nullopt;
     if (!criteria.triples.test(std::size_t(SanCaiOf(grids).index())))
@@ -108,8 +108,8 @@ std::optional<NameCandidate> EvaluateCandidate(const QString &surname, const QSt
     c.elements.reserve(c.name.size());
     for (QStringView ch : splitCharacters(c.name)) {
         CharInfo info;
-        LookupCharInfo(ch, CharField::SimplifiedStrokes | CharField::KangxiStrokes | CharField::Element,
-                       info);
+        LookupCharInfo(
+            ch, CharField::SimplifiedStrokes | CharField::KangxiStrokes | CharField::Element, info);
         simplified += info.simplifiedStrokes;
         kangxi += info.kangxiStrokes;
         c.elements += info.element;
@@ -129,7 +129,8 @@ PairSearch::PairSearch(const QString &surname, const QStringList &pool, const St
     surnameLength_ = int(std::clamp<qsizetype>(surname.size(), 1, 2));
     for (int i = 0; i < surnameLength_ && i < surname.size(); ++i)
         surnameStrokes_[i] = strokes(surname.at(i));
-    const CharFields fields = CharField::SimplifiedStrokes | CharField::KangxiStrokes | CharField::Element;
+    const CharFields fields =
+        CharField::SimplifiedStrokes | CharField::KangxiStrokes | CharField::Element;
     for (QStringView ch : splitCharacters(surname)) {
         CharInfo info;
         LookupCharInfo(ch, fields, info);
@@ -162,8 +163,9 @@ const QString &scoreTextOf(double total)
     }();
     static const QString none;
     const long half = std::lround(total * 2);
-    return half >= 0 && half <= 200 && std::fabs(half * 0.5 - total) < 1e-9 ? texts[std::size_t(half)]
-                                                                             : none;
+    return half >= 0 && half <= 200 && std::fabs(half * 0.5 - total) < 1e-9
+               ? texts[std::size_t(half)]
+               : none;
 }
 
 } // namespace
@@ -290,18 +292,21 @@ bool HighScoreStore::commitCharacter(const QString &character, const QList<NameC
     if (!db.transaction())
         return file_.failed(db.lastError());
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT OR IGNORE INTO GfNameCom (姓名,简体笔画,康熙笔画,五行,五格,三才,评分) "
-                                  "VALUES (?,?,?,?,?,?,?)"));
+    insert.prepare(QStringLiteral(
+        "INSERT OR IGNORE INTO GfNameCom (姓名,简体笔画,康熙笔画,五行,五格,三才,评分) "
+        "VALUES (?,?,?,?,?,?,?)"));
     bool ok = true;
     for (const NameCandidate &c : rows) {
-        for (const QString &v : {c.name, c.simplified, c.kangxi, c.elements, c.grids, c.sancai, c.score})
+        for (const QString &v :
+             {c.name, c.simplified, c.kangxi, c.elements, c.grids, c.sancai, c.score})
             insert.addBindValue(v);
         ok = ok && insert.exec();
     }
     QSqlError error = insert.lastError();
     QSqlQuery history(db);
-    const bool hasRow = history.exec(QStringLiteral("SELECT id, WordHistory FROM WordHs ORDER BY id LIMIT 1")) &&
-                        history.next();
+    const bool hasRow =
+        history.exec(QStringLiteral("SELECT id, WordHistory FROM WordHs ORDER BY id LIMIT 1")) &&
+        history.next();
     if (ok && hasRow) {
         const QString text = history.value(1).toString();
         const qlonglong id = history.value(0).toLongLong();
@@ -331,8 +336,9 @@ bool HighScoreStore::commitCharacter(const QString &character, const QList<NameC
 
 QString HighScoreSaveFailedMessage(const QString &why, int kept)
 {
-    return QStringLiteral("高分结果没有全部保存（%1）。已经保存的 %2 个名字留在原处；腾出空间后再运行一次,"
-                          "会从没有保存的地方接着计算。")
+    return QStringLiteral(
+               "高分结果没有全部保存（%1）。已经保存的 %2 个名字留在原处；腾出空间后再运行一次,"
+               "会从没有保存的地方接着计算。")
         .arg(why)
         .arg(kept);
 }
@@ -344,7 +350,8 @@ QString HighScoreStoreMessage(HighScoreStore::OpenResult result, const QString &
     case HighScoreStore::OpenResult::Opened:
         return {};
     case HighScoreStore::OpenResult::Replaced:
-        return QStringLiteral("上次保存的高分结果文件已损坏,已另存为 %1,本次重新计算。").arg(keptAside);
+        return QStringLiteral("上次保存的高分结果文件已损坏,已另存为 %1,本次重新计算。")
+            .arg(keptAside);
     case HighScoreStore::OpenResult::Busy:
         return QStringLiteral("这位宝宝的高分结果正被另一个窗口使用,本次计算的结果不保存。");
     case HighScoreStore::OpenResult::NotAFile:
@@ -380,8 +387,8 @@ QList<QStringList> LoadHighScoreRows(const QString &storePath)
 HighScoreWorker::HighScoreWorker(const Setup &setup, QObject *parent)
     : BatchWorker(parent), setup_(setup)
 {
-    criteria_ = isAllNamesMode(setup) ? HighScoreCriteria::allNamesMode()
-                                      : HighScoreCriteria::highScore();
+    criteria_ =
+        isAllNamesMode(setup) ? HighScoreCriteria::allNamesMode() : HighScoreCriteria::highScore();
 }
 
 bool HighScoreWorker::isAllNamesMode(const Setup &setup)
@@ -440,7 +447,9 @@ void HighScoreWorker::work()
         bool waiting = false;
         storeResult_ = store.open(setup_.storePath, [this, &waiting] {
             if (!waiting)
-                emit statusChanged(1, QStringLiteral("这位宝宝的高分名字正在另一个窗口计算,等它结束后接着进行..."));
+                emit statusChanged(
+                    1,
+                    QStringLiteral("这位宝宝的高分名字正在另一个窗口计算,等它结束后接着进行..."));
             waiting = true;
             return checkpoint();
         });
@@ -514,7 +523,8 @@ void HighScoreWorker::work()
                 } else {
                     // What was saved stays; nothing more is tried on this store in this run.
                     saveFailed_ = true;
-                    storeMessage_ = HighScoreSaveFailedMessage(store.lastError(), int(stored_ + saved_));
+                    storeMessage_ =
+                        HighScoreSaveFailedMessage(store.lastError(), int(stored_ + saved_));
                     store.close();
                     emit storeProblem(storeMessage_);
                 }

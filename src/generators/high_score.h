@@ -19,7 +19,8 @@ namespace jm {
 
 // The 26 three-talents triples a high-score name may have, in the order of the triple table.
 inline const QString kAuspiciousSanCai = QStringLiteral(
-    "土火木,土火土,土土火,土土土,土土金,土金土,土金金,金土土,金土金,金金土,金水金,水木木,水木土,木木木,"
+    "土火木,土火土,土土火,土土土,土土金,土金土,土金金,金土土,金土金,金金土,金水金,水木木,水木土,"
+    "木木木,"
     "木木火,木木土,木火木,木火土,木水木,火木木,火木火,火木土,火火木,火土火,火土土,水金土,");
 
 // What a run lets through: the numbers allowed for 人格, 地格 and 总格 (one set for all three),
@@ -127,7 +128,8 @@ private:
     StoreFile file_;
 };
 
-// The message for a store that could not be used (empty for Opened); why is the store's lastError().
+// The message for a store that could not be used (empty for Opened); why is the store's
+// lastError().
 QString HighScoreStoreMessage(HighScoreStore::OpenResult result, const QString &keptAside,
                               const QString &why = {});
 // The message for a run whose results could not all be saved; kept rows are in the store.

@@ -19,7 +19,10 @@
 
 namespace jm {
 
-QString ScreeningDatabasePath() { return DataDir() + QStringLiteral("超吉筛选.mdb"); }
+QString ScreeningDatabasePath()
+{
+    return DataDir() + QStringLiteral("超吉筛选.mdb");
+}
 
 QString ScreeningDatabaseRecreatedText(const QString &setAside)
 {
@@ -83,7 +86,8 @@ bool writeDatabase(const QString &path, QString *error)
         return false;
     }
     QSqlQuery n81(db);
-    n81.prepare(QStringLiteral("INSERT INTO N81 (num, yy, jx, \"as\", content) VALUES (?, ?, ?, ?, ?)"));
+    n81.prepare(
+        QStringLiteral("INSERT INTO N81 (num, yy, jx, \"as\", content) VALUES (?, ?, ?, ?, ?)"));
     for (int n = 1; n <= 81; ++n) {
         const NumberRecordData r = NumberRecord(n);
         n81.addBindValue(QString::number(n));

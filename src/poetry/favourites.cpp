@@ -16,7 +16,10 @@
 
 namespace jm {
 
-QString FavouritesFilePath() { return WorkDir() + QStringLiteral("shicizixuan.mdb"); }
+QString FavouritesFilePath()
+{
+    return WorkDir() + QStringLiteral("shicizixuan.mdb");
+}
 
 std::pair<QString, QString> GivenCharacters(const QString &fullName)
 {
@@ -71,7 +74,7 @@ QString FavouriteSourcePage(const QString &name, const QString &source, const QS
 
 QStringList FavouriteListHeaders()
 {
-    return {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("评分"),
+    return {QStringLiteral("编号"),     QStringLiteral("名字"), QStringLiteral("评分"),
             QStringLiteral("来源诗词"), QStringLiteral("摘录"), QStringLiteral("全文"),
             QStringLiteral("id")};
 }
@@ -81,8 +84,13 @@ QList<QStringList> FavouriteListRows(const QList<FavouriteRecord> &examples,
 {
     QList<QStringList> rows;
     const auto row = [](const QString &number, const FavouriteRecord &r) {
-        return QStringList{number,    r.name,    r.score, r.source, r.excerpt,
-                           QStringLiteral("▽双击查看"), QString::number(r.id)};
+        return QStringList{number,
+                           r.name,
+                           r.score,
+                           r.source,
+                           r.excerpt,
+                           QStringLiteral("▽双击查看"),
+                           QString::number(r.id)};
     };
     int i = 0;
     for (const FavouriteRecord &r : examples)
@@ -116,7 +124,8 @@ QString NameLogFilePath(const QString &surname, int sex)
     if (!IsValidSurname(surname))
         return {};
     return WorkDir() + surname + QStringLiteral("_") +
-           (sex == 1 ? QStringLiteral("女") : QStringLiteral("男")) + QStringLiteral("_真_Name.txt");
+           (sex == 1 ? QStringLiteral("女") : QStringLiteral("男")) +
+           QStringLiteral("_真_Name.txt");
 }
 
 static std::optional<QString> readLog(const QString &path)
@@ -167,7 +176,8 @@ namespace {
 const char *kCreateTable =
     "CREATE TABLE IF NOT EXISTS zxlist (id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "自选_姓氏 TEXT, 自选_生日 TEXT, 自选_名字 TEXT, 自选_评分 TEXT, 自选_来源诗词 TEXT, "
-    "自选_摘录 TEXT, 自选_全文 TEXT, aaaaa TEXT, bbbbb INTEGER, ccccc TEXT, ddddd TEXT, eeeee TEXT)";
+    "自选_摘录 TEXT, 自选_全文 TEXT, aaaaa TEXT, bbbbb INTEGER, ccccc TEXT, ddddd TEXT, eeeee "
+    "TEXT)";
 const char *kCreateIndexName = "CREATE INDEX IF NOT EXISTS zxlist_name ON zxlist (自选_名字)";
 const char *kCreateIndexSurname = "CREATE INDEX IF NOT EXISTS zxlist_surname ON zxlist (自选_姓氏)";
 
@@ -187,27 +197,31 @@ FavouriteRecord recordOf(const QSqlQuery &q)
 
 } // namespace
 
-FavouritesStore::FavouritesStore() : file_(QStringLiteral("favourites"), [] {
-    StoreFile::Schema schema;
-    schema.create = {QString::fromUtf8(kCreateTable), QString::fromUtf8(kCreateIndexName),
-                     QString::fromUtf8(kCreateIndexSurname)};
-    schema.probes = {QStringLiteral("SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
-                                    "自选_全文, aaaaa FROM zxlist LIMIT 1")};
-    return schema;
-}())
+FavouritesStore::FavouritesStore()
+    : file_(QStringLiteral("favourites"), [] {
+          StoreFile::Schema schema;
+          schema.create = {QString::fromUtf8(kCreateTable), QString::fromUtf8(kCreateIndexName),
+                           QString::fromUtf8(kCreateIndexSurname)};
+          schema.probes = {QStringLiteral(
+              "SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
+              "自选_全文, aaaaa FROM zxlist LIMIT 1")};
+          return schema;
+      }())
 {
 }
 
-QList<FavouriteRecord> FavouritesStore::select(const QString &where, const QVariantList &values) const
+QList<FavouriteRecord> FavouritesStore::select(const QString &where,
+                                               const QVariantList &values) const
 {
     QList<FavouriteRecord> out;
     if (!isOpen())
         return out;
     QSqlQuery q(file_.db());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
-                             "自选_全文, aaaaa FROM zxlist WHERE ") +
-              where + QStringLiteral(" ORDER BY id"));
+    q.prepare(
+        QStringLiteral("SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
+                       "自选_全文, aaaaa FROM zxlist WHERE ") +
+        where + QStringLiteral(" ORDER BY id"));
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
@@ -219,7 +233,10 @@ QList<FavouriteRecord> FavouritesStore::select(const QString &where, const QVari
     return out;
 }
 
-QList<FavouriteRecord> FavouritesStore::all() const { return select(QStringLiteral("1 = 1"), {}); }
+QList<FavouriteRecord> FavouritesStore::all() const
+{
+    return select(QStringLiteral("1 = 1"), {});
+}
 
 QList<FavouriteRecord> FavouritesStore::examples() const
 {
@@ -265,8 +282,9 @@ FavouritesStore::AddResult FavouritesStore::add(const FavouriteRecord &record)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return AddResult::Exists;
     }
-    q.prepare(QStringLiteral("INSERT INTO zxlist (自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
-                             "自选_全文, aaaaa) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO zxlist (自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
+        "自选_全文, aaaaa) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(record.surname);
     q.addBindValue(record.name);
     q.addBindValue(record.score);

@@ -8,6 +8,7 @@
 
 #include <malloc.h>
 #include <sys/socket.h>
+#include <tuple>
 
 namespace jm {
 
@@ -19,7 +20,7 @@ constexpr qint64 kDrainLimit = 1024 * 1024; // what is read and dropped after a 
 constexpr int kLingerMs = 2000;             // how long a closing connection waits for the client
 constexpr qint64 kTrimAfterRequests = 200;  // a burst worth giving memory back after
 constexpr int kSendBuffer = 128 * 1024;     // the system's buffer of answers per connection
-constexpr qint64 kGreedyAnswers = 16;       // a connection with this many answers may make room
+constexpr qint64 kNewcomerMs = 500;         // a connection this young without an answer is spared
 
 bool isTokenChar(char c)
 {
@@ -414,6 +415,7 @@ public:
         ++front_->active_;
         timer_->start(front_->limits().idleTimeoutMs);
         progress_.start();
+        age_.start();
     }
     ~HttpConnection() override
     {
@@ -428,6 +430,7 @@ public:
     // for a while (a connection just made gets that while to send its request).
     bool stuck() const { return behind_ || progress_.elapsed() > kStuckMs; }
     qint64 quietMs() const { return progress_.elapsed(); }
+    qint64 age() const { return age_.elapsed(); }
     // Requests answered on this connection so far.
     qint64 answers() const { return answers_; }
 
@@ -607,6 +610,7 @@ private:
     QTimer *slow_;
     QHostAddress peer_;
     QElapsedTimer progress_;
+    QElapsedTimer age_;
     bool closing_ = false;
     bool shut_ = false;
     bool behind_ = false;
@@ -616,7 +620,8 @@ private:
 };
 
 HttpFront::HttpFront(Handler handler, const HttpLimits &limits, QObject *parent)
-    : QTcpServer(parent), handler_(std::move(handler)), limits_(limits), trimTimer_(new QTimer(this))
+    : QTcpServer(parent), handler_(std::move(handler)), limits_(limits),
+      trimTimer_(new QTimer(this))
 {
     // Out of file descriptors, the server stops accepting; try again shortly instead of never.
     connect(this, &QTcpServer::acceptError, this,
@@ -645,12 +650,7 @@ void HttpFront::answered()
     trimTimer_->start();
 }
 
-int HttpFront::perAddressCap() const
-{
-    return limits_.maxPerAddress > 0 ? limits_.maxPerAddress : qMax(1, limits_.maxConnections / 2);
-}
-
-HttpConnection *HttpFront::victim(const QHostAddress *address) const
+HttpConnection *HttpFront::victim() const
 {
     // The address with the most connections pays first.
     QHash<QString, int> counts;
@@ -658,29 +658,29 @@ HttpConnection *HttpFront::victim(const QHostAddress *address) const
         if (!c->closing())
             ++counts[c->peer().toString()];
     QString fullest;
-    if (address) {
-        fullest = address->toString();
-    } else {
-        int most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-            if (it.value() > most) {
-                most = it.value();
-                fullest = it.key();
-            }
-    }
-    // One that makes no progress, the quietest first; else the greediest, one that has been
-    // answered many requests already (a newcomer has had none).
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            fullest = it.key();
+        }
+    // Of its connections: one that makes no progress, the quietest first; else the one answered
+    // most (a newcomer, which may be the only request of a normal client, has had none); a
+    // connection still in its first moments without an answer is left alone.
     HttpConnection *best = nullptr;
-    HttpConnection *greedy = nullptr;
+    const auto rank = [](const HttpConnection *c) {
+        return std::make_tuple(c->stuck() ? 1 : 0, c->stuck() ? c->quietMs() : c->answers(),
+                               c->age());
+    };
     for (HttpConnection *c : connections_) {
         if (c->closing() || c->peer().toString() != fullest)
             continue;
-        if (c->stuck() && (!best || c->quietMs() > best->quietMs()))
+        if (!c->stuck() && c->answers() == 0 && c->age() < kNewcomerMs)
+            continue;
+        if (!best || rank(c) > rank(best))
             best = c;
-        if (c->answers() >= kGreedyAnswers && (!greedy || c->answers() > greedy->answers()))
-            greedy = c;
     }
-    return best ? best : greedy;
+    return best;
 }
 
 void HttpFront::incomingConnection(qintptr descriptor)
@@ -690,23 +690,10 @@ void HttpFront::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    const QHostAddress peer = socket->peerAddress();
-    int fromPeer = 0;
-    for (const HttpConnection *c : connections_)
-        if (!c->closing() && c->peer() == peer)
-            ++fromPeer;
+    // Full: a connection of the address that holds the most makes room, if one can be spared.
     bool full = false;
-    if (fromPeer >= perAddressCap()) {
-        // This address has its share: one of its own stuck connections makes room, or it waits.
-        if (HttpConnection *old = victim(&peer)) {
-            ++evicted_;
-            old->drop();
-        } else {
-            full = true;
-        }
-    }
-    if (!full && active_ >= limits_.maxConnections) {
-        if (HttpConnection *old = victim(nullptr)) {
+    if (active_ >= limits_.maxConnections) {
+        if (HttpConnection *old = victim()) {
             ++evicted_;
             old->drop();
         } else {
@@ -714,9 +701,15 @@ void HttpFront::incomingConnection(qintptr descriptor)
         }
     }
     auto *connection = new HttpConnection(this, socket);
-    if (full)
+    if (full) {
         connection->refuse(503);
-    else if (socket->bytesAvailable() > 0)
+        return;
+    }
+    // A request that came with the connection is answered now: a client that asks for one page
+    // has it before anyone else's arrival can take its place.
+    if (socket->bytesAvailable() == 0)
+        socket->waitForReadyRead(0);
+    if (socket->bytesAvailable() > 0)
         connection->pump();
 }
 

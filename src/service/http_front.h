@@ -24,14 +24,13 @@ struct HttpLimits {
     qsizetype maxHeaders = 16 * 1024; // all header lines of a request (and chunk trailers): 431
     qsizetype maxBody = 64 * 1024;    // the body, sent with a length or in chunks: 413
     int idleTimeoutMs = 10000;        // time for a request to arrive complete: 408 and closed
-    int maxConnections = 64;          // connections open at once; more are answered 503
+    // Connections open at once. When they are all taken, a newcomer takes the place of one of the
+    // address that holds the most (that address's share of the cap is what it has to give): one
+    // whose client does not read or has gone quiet, else the one answered most so far. Only when
+    // none can be spared (all brand new) is the newcomer answered 503.
+    int maxConnections = 64;
     qsizetype maxPendingOutput = 256 * 1024; // reading pauses while the client is this far behind
     int slowReaderMs = 5000; // a client that stays that far behind for this long is dropped
-    // Connections one address may hold: 0 means half the cap. When an address (or the whole
-    // service) is full, a newcomer takes the place of a connection of the fullest address that is
-    // making no progress (its client not reading, or silent); only when there is none is it
-    // answered 503.
-    int maxPerAddress = 0;
     int requestsPerTurn = 2; // answered on one connection before the others get their turn
 };
 
@@ -138,9 +137,8 @@ protected:
 
 private:
     friend class HttpConnection;
-    int perAddressCap() const;
-    // A connection of the fullest address (or of address, when given) that makes no progress.
-    HttpConnection *victim(const QHostAddress *address) const;
+    // The connection that makes room for a newcomer when all are taken, or none.
+    HttpConnection *victim() const;
     void answered();
 
     Handler handler_;

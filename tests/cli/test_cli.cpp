@@ -417,45 +417,68 @@ private slots:
         QTemporaryDir tmp;
         const QString mount = tmp.filePath(QStringLiteral("small"));
         QVERIFY(QDir().mkdir(mount));
-        if (::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", 0, "size=1200k") != 0)
+        if (::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", 0, "size=3m") != 0)
             QSKIP("cannot mount a small file system here");
         const auto unmount = qScopeGuard([&mount] { ::umount2(QFile::encodeName(mount).constData(), MNT_DETACH); });
-        const QProcessEnvironment e = env({{"NORVEX_HOME", mount}});
+        const QString tmpDir = tmp.filePath(QStringLiteral("t"));
+        QVERIFY(QDir().mkdir(tmpDir));
+        const QProcessEnvironment e = env({{"NORVEX_HOME", mount}, {"TMPDIR", tmpDir},
+                                           {"XDG_CONFIG_HOME", tmp.filePath(QStringLiteral("c"))}});
         const QStringList args{"highscore", "张", "--sex", "女", "--length", "三字", "--birth", "2025-3-8"};
         // surname, month, sex, year, length, day
         const QString store = mount + QStringLiteral("/嘉名起名软件/张31202518.dat");
-        // Fill the disk but for a little room.
-        {
-            QFile filler(mount + QStringLiteral("/filler"));
+        // Fills the disk but for room bytes.
+        const auto fill = [&mount](const QString &name, qint64 room) {
+            QFile filler(mount + QLatin1Char('/') + name);
             QVERIFY(filler.open(QIODevice::WriteOnly));
-            const QByteArray block(64 * 1024, 'x');
+            const QByteArray block(4 * 1024, 'x');
             while (filler.write(block) == block.size() && filler.flush()) {
             }
             filler.close();
-            QVERIFY(filler.resize(filler.size() - 200 * 1024));
-        }
+            if (room > 0)
+                QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - room)));
+        };
+        fill(QStringLiteral("filler"), 200 * 1024);
         const Run full = cli(args, e);
         QCOMPARE(full.code, 1);
-        QVERIFY2(full.err.contains(QStringLiteral("磁盘已满")) || full.err.contains(QStringLiteral("没有全部保存")),
-                 qPrintable(full.err));
+        QVERIFY2(full.err.contains(QStringLiteral("磁盘已满")), qPrintable(full.err));
         QVERIFY(full.out.count('\n') > 1000); // the names were still listed
-        QVERIFY2(QFileInfo::exists(store), qPrintable(QDir(mount + QStringLiteral("/嘉名起名软件")).entryList().join(' ')));
-        QVERIFY(QDir(mount + QStringLiteral("/嘉名起名软件")).entryList({QStringLiteral("*damaged*")}).isEmpty());
-        // Still full: the store is opened again, kept, and the run says it could not save.
-        const Run stillFull = cli(args, e);
-        QCOMPARE(stillFull.code, 1);
-        QVERIFY(QDir(mount + QStringLiteral("/嘉名起名软件")).entryList({QStringLiteral("*damaged*")}).isEmpty());
+        const QString work = mount + QStringLiteral("/嘉名起名软件");
+        QVERIFY2(QFileInfo::exists(store), qPrintable(QDir(work).entryList().join(' ')));
+        QVERIFY(QDir(work).entryList({QStringLiteral("*damaged*")}).isEmpty());
+        // The run's log took the rest of the disk. Room for a note but not for the rows: the
+        // store is kept, and the run exits 1 again.
+        {
+            QFile filler(mount + QStringLiteral("/filler"));
+            QVERIFY(filler.resize(filler.size() - 12 * 1024));
+        }
+        const Run nearlyFull = cli(args, e);
+        QVERIFY2(nearlyFull.code == 1, qPrintable(nearlyFull.err));
+        QVERIFY(QFileInfo::exists(store));
+        QVERIFY(QDir(work).entryList({QStringLiteral("*damaged*")}).isEmpty());
+        // Full to the last byte: the data folder itself cannot be written, so the run keeps its
+        // data in the temporary folder and says so; the store in the data folder stays as it was.
+        fill(QStringLiteral("filler3"), 0);
+        const Run overflow = cli(args, e);
+        QCOMPARE(overflow.code, 0);
+        QVERIFY2(overflow.err.contains(QStringLiteral("无法写入（磁盘已满）")), qPrintable(overflow.err));
+        QVERIFY(QFileInfo::exists(store));
+        QVERIFY(QDir(work).entryList({QStringLiteral("*damaged*")}).isEmpty());
         // Room again: the run completes what was missing and lists every name once.
-        QVERIFY(QFile::remove(mount + QStringLiteral("/filler")));
+        for (const char *name : {"/filler", "/filler3"})
+            QVERIFY(QFile::remove(mount + QLatin1String(name)));
         const Run done = cli(args, e);
-        QCOMPARE(done.code, 0);
+        QVERIFY2(done.code == 0, qPrintable(done.err));
         QCOMPARE(done.out.count('\n'), full.out.count('\n'));
         const Run fresh = cli(args, env({{"NORVEX_HOME", tmp.filePath(QStringLiteral("elsewhere"))}}));
         QCOMPARE(done.out.split('\n').size(), fresh.out.split('\n').size());
-        QStringList a = done.out.split('\n'), b = fresh.out.split('\n');
-        for (QString *list : {&a, &b})
-            for (QString &line : *list)
-                line = line.section('\t', 1);
+        const auto namesOf = [](const QString &out) {
+            QStringList names;
+            for (const QString &line : out.split('\n'))
+                names << line.section('\t', 1);
+            return names;
+        };
+        QStringList a = namesOf(done.out), b = namesOf(fresh.out);
         a.sort();
         b.sort();
         QCOMPARE(a, b);

@@ -218,6 +218,25 @@ private slots:
         QCOMPARE(again.done, qint64(pool.size()) * pool.size());
     }
 
+    // The finished first characters of a store, read beside the run that writes it.
+    static qsizetype historyLength(const QString &path)
+    {
+        qsizetype length = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SELECT WordHistory FROM WordHs ORDER BY id LIMIT 1")) && q.next())
+                    length = q.value(0).toString().size();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+        return length;
+    }
+
     void killedRunLeavesAUsableStore()
     {
         // A real process killed in the middle of a run: the store opens, holds no name twice,
@@ -239,11 +258,9 @@ private slots:
             QVERIFY(p.waitForStarted());
             // Wait until some first characters are marked done, then kill without warning.
             for (int i = 0; i < 2000 && p.state() == QProcess::Running; ++i) {
-                if (QFile::exists(path)) {
-                    HighScoreStore peek;
-                    if (peek.open(path) == HighScoreStore::OpenResult::Opened && peek.history().size() >= 3)
-                        break;
-                }
+                // The run holds the store for itself: look at the file without taking it.
+                if (QFile::exists(path) && historyLength(path) >= 3)
+                    break;
                 QThread::msleep(2);
             }
             if (p.state() == QProcess::Running)

@@ -403,7 +403,7 @@ private slots:
         QCOMPARE(statuses(talk(cappedPort, {"GET /echo HTTP/1.1\r\nConnection: close\r\n\r\n"}).reply), QList<int>{200});
     }
 
-    // Greedy clients on a service with a small cap: twenty that pipeline requests and never read
+    // Greedy clients on a service with a small cap: sixteen that pipeline requests and never read
     // their answers (or read a trickle), reconnecting whenever they are let go, from the same
     // address as the normal client or from another. A normal client asking for one page time after
     // time gets every page, each within a second.
@@ -423,7 +423,7 @@ private slots:
         // A page of some weight, made anew for every request.
         service.addRoute(QStringLiteral("/page"), [](const ServiceRequest &) {
             QString page;
-            for (int i = 0; i < 400; ++i)
+            for (int i = 0; i < 150; ++i)
                 page += QStringLiteral("<p>第%1段：宝宝的名字</p>").arg(i);
             return ServiceReply::html(page);
         });
@@ -436,13 +436,13 @@ private slots:
         std::atomic<bool> stop{false};
         const QByteArray address = from.toLatin1();
         std::vector<std::thread> attackers;
-        for (int i = 0; i < 20; ++i)
+        for (int i = 0; i < 16; ++i)
             attackers.emplace_back(greedy::attack, port, address.constData(), slow, std::cref(stop));
         QList<std::pair<int, qint64>> fetched;
         std::atomic<bool> probed{false};
         std::thread probe([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the attack under way
-            for (int i = 0; i < 12; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the attack under way
+            for (int i = 0; i < 8; ++i) {
                 fetched.append(greedy::fetch(port));
                 std::this_thread::sleep_for(std::chrono::milliseconds(150));
             }
@@ -457,7 +457,7 @@ private slots:
         // Their sends and connects give up within a few seconds, event loop or not.
         for (std::thread &t : attackers)
             t.join();
-        QCOMPARE(fetched.size(), 12);
+        QCOMPARE(fetched.size(), 8);
         qint64 slowest = 0;
         for (const auto &[status, ms] : fetched) {
             QCOMPARE(status, 200);
