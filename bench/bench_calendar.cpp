@@ -1,5 +1,7 @@
 #include "calendar/bazi.h"
 #include "calendar/calendar.h"
+#include "calendar/favourable.h"
+#include "calendar/solar_time.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,5 +69,45 @@ static void BM_ComputeBaziChart(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ComputeBaziChart);
+
+// The favourable element of a chart, reasoning text included (target: 50 µs a chart). The
+// charts are made beforehand, so that only the reckoning is timed.
+static void BM_FavourableElement(benchmark::State &state)
+{
+    const auto moments = sampleMoments();
+    std::vector<jm::BaziChart> charts;
+    for (size_t k = 0; k < 256; ++k) {
+        const jm::SolarDateTime &m = moments[k];
+        charts.push_back(
+            *jm::ComputeBaziChart(QString::number(m.date.year), QString::number(m.date.month),
+                                  QString::number(m.date.day), QString::number(m.hour)));
+    }
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(jm::ComputeFavourableElement(charts[i]));
+        i = (i + 1) & (charts.size() - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FavourableElement);
+
+// The chart by the true solar time of a birthplace.
+static void BM_ComputeBaziChartSolarTime(benchmark::State &state)
+{
+    const auto moments = sampleMoments();
+    jm::SolarTimeOptions options;
+    options.enabled = true;
+    options.place = jm::FindBirthPlaces(QStringLiteral("乌鲁木齐市")).value(0);
+    size_t i = 0;
+    for (auto _ : state) {
+        const jm::SolarDateTime &m = moments[i];
+        benchmark::DoNotOptimize(jm::ComputeBaziChart(
+            QString::number(m.date.year), QString::number(m.date.month),
+            QString::number(m.date.day), QString::number(m.hour), nullptr, options));
+        i = (i + 1) & (moments.size() - 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComputeBaziChartSolarTime);
 
 BENCHMARK_MAIN();

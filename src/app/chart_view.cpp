@@ -2,6 +2,7 @@
 
 #include "calendar/chart_picture.h"
 #include "calendar/favourable.h"
+#include "calendar/solar_time.h"
 #include "core/paths.h"
 #include "core/settings.h"
 
@@ -18,7 +19,8 @@ ChartOutcome computeAndWriteChart(const QString &year, const QString &month, con
 {
     ChartOutcome out;
     QString error;
-    const std::optional<BaziChart> chart = ComputeBaziChart(year, month, day, hour, &error);
+    const std::optional<BaziChart> chart =
+        ComputeBaziChart(year, month, day, hour, &error, StoredSolarTimeOptions());
     if (!chart) {
         out.text = error.isEmpty() ? kNoSuchTime : error;
         return out;
@@ -48,7 +50,8 @@ void showChartText(QPlainTextEdit *box, const QString &text)
     half.setFont(small);
     box->clear();
     QTextCursor cursor(box->document());
-    const QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    const QStringList lines =
+        QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QTextCharFormat &format = lines[i].isEmpty() ? half : normal;
         if (i == 0)
@@ -105,7 +108,8 @@ void ChartPicture::setChart(const BaziChart &chart)
     chart_ = chart;
     has_ = true;
     QStringList pillars;
-    for (const QString &p : {chart.yearPillar, chart.monthPillar, chart.dayPillar, chart.hourPillar})
+    for (const QString &p :
+         {chart.yearPillar, chart.monthPillar, chart.dayPillar, chart.hourPillar})
         pillars << (p.isEmpty() ? tr("时柱未知") : p);
     setAccessibleName(tr("八字图：%1").arg(pillars.join(u' ')));
     update();
@@ -185,8 +189,8 @@ void ChartPicture::paintEvent(QPaintEvent *)
             p.setFont(fontOf(22, true));
             p.setPen(QColor(elementColor(QChar())));
             for (int r : {1, 2})
-                p.drawText(QRect(col.x(), rowTops[r], col.width(), rowHeights[r]),
-                           Qt::AlignCenter, QStringLiteral("?"));
+                p.drawText(QRect(col.x(), rowTops[r], col.width(), rowHeights[r]), Qt::AlignCenter,
+                           QStringLiteral("?"));
             p.setFont(fontOf(11));
             p.setPen(kMuted);
             p.drawText(QRect(col.x(), rowTops[4], col.width(), rowHeights[4]), Qt::AlignCenter,

@@ -490,8 +490,40 @@ void MainWindow::loadBabyInfo()
 void MainWindow::generatorWindowClosed()
 {
     loadBabyInfo();
+    followBabyDate(false);
     refreshChart();
     showNormal();
+}
+
+void MainWindow::followBabyDate(bool initial)
+{
+    const QStringList baby{yearCombo_->currentText(), monthCombo_->currentText(),
+                           dayCombo_->currentText(), hourCombo_->currentText()};
+    const bool hourKnown = hourCombo_->currentIndex() < 24;
+    struct PageDate {
+        QList<QComboBox *> combos; // year, month, day[, hour]
+        QString storedKey;         // set once the date of the page was saved
+    };
+    const PageDate pages[] = {
+        {{scoreYear_, scoreMonth_, scoreDay_}, QStringLiteral("组合框2.现行选中项")},
+        {{boneYear_, boneMonth_, boneDay_, boneHour_}, QStringLiteral("组合框13")},
+    };
+    for (const PageDate &page : pages) {
+        bool follows = initial ? ReadSetting(page.storedKey).isEmpty() : true;
+        for (int i = 0; i < page.combos.size() && follows && !initial; ++i)
+            follows = i == 3 && !hourKnown ? true
+                                           : page.combos[i]->currentText() == followedBabyDate_.value(i);
+        if (!follows)
+            continue;
+        for (int i = 0; i < page.combos.size(); ++i) {
+            if (i == 3 && !hourKnown)
+                continue;
+            const int index = page.combos[i]->findText(baby[i]);
+            if (index >= 0)
+                page.combos[i]->setCurrentIndex(index);
+        }
+    }
+    followedBabyDate_ = baby;
 }
 
 void MainWindow::saveBabyInfo()
@@ -504,6 +536,7 @@ void MainWindow::babyInfoChanged()
     if (restoring_)
         return;
     saveBabyInfo();
+    followBabyDate(false);
     refreshChart();
     surnameEdit_->setFocus();
 }
@@ -559,6 +592,7 @@ void MainWindow::restoreSettings()
     // 6. The numbered combos of pages "八", "称" and "生".
     for (const RangeComboEntry &e : rangeCombos_)
         RangeCombo(1, e.combo, e.first, e.last, e.combo->objectName());
+    followBabyDate(true);
     restoring_ = false;
 
     // 7. Nickname template, sound, chart.

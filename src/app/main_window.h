@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -161,6 +162,10 @@ private:
     void applySound();
     void toggleSound();
     void babyInfoChanged();
+    // Pages "评" and "称" show the baby's birth date until the parent picks another date there:
+    // a page still on the previous baby date moves with it. initial: at start, a page whose date
+    // was never stored takes the baby's.
+    void followBabyDate(bool initial);
     void showStartHint();
     void updateOriginCaption();
 
@@ -234,6 +239,8 @@ private:
     QComboBox *chartDay_ = nullptr;
     QComboBox *chartHour_ = nullptr;
     QComboBox *favourableCombo_ = nullptr;
+    QCheckBox *solarTimeBox_ = nullptr;    // 真太阳时
+    QComboBox *birthPlaceCombo_ = nullptr; // 出生地, searchable
     QLabel *chartDateLabel_ = nullptr;
     QPlainTextEdit *chartEdit_ = nullptr;
     ChartPicture *chartPicture_ = nullptr;
@@ -263,6 +270,7 @@ private:
     QComboBox *boneMonth_ = nullptr;
     QComboBox *boneDay_ = nullptr;
     QComboBox *boneHour_ = nullptr;
+    QStringList followedBabyDate_; // year, month, day, hour as the baby's combos showed them
     QPushButton *boneButton_ = nullptr;
     QPlainTextEdit *boneResult_ = nullptr;
 

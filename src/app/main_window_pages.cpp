@@ -4,14 +4,15 @@
 
 #include "app/addresses.h"
 #include "app/analysis.h"
-#include "app/busy_button.h"
 #include "app/browser_widget.h"
+#include "app/busy_button.h"
 #include "app/chart_view.h"
 #include "app/generate/classic_naming.h"
 #include "app/generators/nickname_window.h"
 #include "app/generators/screening_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
+#include "calendar/solar_time.h"
 #include "core/gbk.h"
 #include "core/settings.h"
 #include "engine/char_query.h"
@@ -19,7 +20,9 @@
 #include "fortune/local_tables.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -246,10 +250,10 @@ QWidget *MainWindow::buildNamingPage()
     QFont namesFont = names->font();
     namesFont.setPixelSize(13); // the line budget counts 13 px a character
     names->setFont(namesFont);
-    classic_ = new ClassicNaming(this, {surnameEdit_, sexCombo_, lengthCombo_, yearCombo_,
-                                        monthCombo_, dayCombo_, hourCombo_, generate, filter,
-                                        attributes, originButton_, progress, names, intro,
-                                        picture});
+    classic_ =
+        new ClassicNaming(this, {surnameEdit_, sexCombo_, lengthCombo_, yearCombo_, monthCombo_,
+                                 dayCombo_, hourCombo_, generate, filter, attributes, originButton_,
+                                 progress, names, intro, picture});
     return pageWidget(v);
 }
 
@@ -278,11 +282,62 @@ QWidget *MainWindow::buildChartPage()
     for (QChar e : QStringLiteral("金木水火土"))
         favourableCombo_->addItem(QString(e), QString(e));
     favourableCombo_->setToolTip(tr("喜用神：按八字推算，或自己指定"));
-    favourableCombo_->setCurrentIndex(
-        qMax(0, favourableCombo_->findData(ReadSetting(QString::fromUtf16(kFavourableSettingKey)))));
+    favourableCombo_->setCurrentIndex(qMax(
+        0, favourableCombo_->findData(ReadSetting(QString::fromUtf16(kFavourableSettingKey)))));
     connect(favourableCombo_, &QComboBox::currentIndexChanged, this, [this] {
         WriteSetting(QString::fromUtf16(kFavourableSettingKey),
                      favourableCombo_->currentData().toString());
+        if (!restoring_)
+            refreshChart();
+    });
+
+    // The true solar time: the switch and the birthplace, a combo that finds a place by any part
+    // of its name. Both are kept in the settings.
+    solarTimeBox_ = named(new QCheckBox(tr("真太阳时(&T)")), QStringLiteral("真太阳时"));
+    solarTimeBox_->setToolTip(
+        tr("按出生地的真太阳时排时柱和日柱（经度差、均时差，1986—1991年的夏令时）"));
+    solarTimeBox_->setChecked(ReadSetting(QString::fromUtf16(kSolarTimeSettingKey)) ==
+                              QLatin1String("1"));
+    birthPlaceCombo_ = named(new QComboBox, QStringLiteral("出生地组合框"));
+    birthPlaceCombo_->setEditable(true);
+    birthPlaceCombo_->setInsertPolicy(QComboBox::NoInsert);
+    birthPlaceCombo_->setMinimumContentsLength(12);
+    birthPlaceCombo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QStringList placeNames{QString()};
+    for (const BirthPlace &p : BirthPlaces())
+        placeNames.append(p.fullName());
+    birthPlaceCombo_->addItems(placeNames);
+    auto *finder = new QCompleter(birthPlaceCombo_->model(), birthPlaceCombo_);
+    finder->setFilterMode(Qt::MatchContains);
+    finder->setCompletionMode(QCompleter::PopupCompletion);
+    finder->setMaxVisibleItems(12);
+    birthPlaceCombo_->setCompleter(finder);
+    birthPlaceCombo_->lineEdit()->setPlaceholderText(tr("出生地：输入市、县名查找"));
+    birthPlaceCombo_->setToolTip(tr("出生地，用于真太阳时"));
+    birthPlaceCombo_->setCurrentIndex(qMax(
+        0, birthPlaceCombo_->findText(ReadSetting(QString::fromUtf16(kBirthPlaceSettingKey)))));
+    auto placeChosen = [this] {
+        // A typed name that names one place is taken as that place.
+        QString name = birthPlaceCombo_->currentText().trimmed();
+        const QList<BirthPlace> found = FindBirthPlaces(name);
+        if (found.size() == 1 && found.front().fullName() != name) {
+            name = found.front().fullName();
+            const QSignalBlocker block(birthPlaceCombo_);
+            birthPlaceCombo_->setCurrentIndex(birthPlaceCombo_->findText(name));
+        }
+        if (!name.isEmpty() && found.size() != 1)
+            return;
+        if (ReadSetting(QString::fromUtf16(kBirthPlaceSettingKey)) == name)
+            return;
+        WriteSetting(QString::fromUtf16(kBirthPlaceSettingKey), name);
+        if (!restoring_)
+            refreshChart();
+    };
+    connect(birthPlaceCombo_, &QComboBox::currentIndexChanged, this, placeChosen);
+    connect(birthPlaceCombo_->lineEdit(), &QLineEdit::editingFinished, this, placeChosen);
+    connect(solarTimeBox_, &QCheckBox::toggled, this, [this](bool on) {
+        WriteSetting(QString::fromUtf16(kSolarTimeSettingKey),
+                     on ? QStringLiteral("1") : QStringLiteral("0"));
         if (!restoring_)
             refreshChart();
     });
@@ -295,6 +350,9 @@ QWidget *MainWindow::buildChartPage()
     v->addLayout(
         row({manualDate_, chartYear_, textLabel(tr("年")), chartMonth_, textLabel(tr("月")),
              chartDay_, textLabel(tr("日")), chartHour_, textLabel(tr("时"))}));
+    auto *third = row({solarTimeBox_, textLabel(tr("出生地"), birthPlaceCombo_)}, false);
+    third->addWidget(birthPlaceCombo_, 1);
+    v->addLayout(third);
     // The picture of the chart beside its text.
     chartPicture_ = named(new ChartPicture, QStringLiteral("八字图"));
     chartEdit_ = resultBox(QStringLiteral("八字编辑框"));
@@ -360,12 +418,12 @@ QWidget *MainWindow::buildScorePage()
     v->addWidget(waiting);
     v->addStretch(0);
 
-    connect(this, &MainWindow::analysisShown, waiting, [waiting](const QString &caption,
-                                                                 bool visible) {
-        waiting->setText(tr("填好姓名、性别和出生日期，按“%1”，分析结果会显示在这里。")
-                             .arg(caption));
-        waiting->setVisible(!visible);
-    });
+    connect(this, &MainWindow::analysisShown, waiting,
+            [waiting](const QString &caption, bool visible) {
+                waiting->setText(
+                    tr("填好姓名、性别和出生日期，按“%1”，分析结果会显示在这里。").arg(caption));
+                waiting->setVisible(!visible);
+            });
     connect(analysisButton_, &QPushButton::clicked, this, &MainWindow::runAnalysisButton);
     return pageWidget(v);
 }

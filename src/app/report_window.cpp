@@ -54,7 +54,7 @@ ReportWindow::ReportWindow(MainWindow *owner, const QString &surname, const QStr
     connect(printButton, &QPushButton::clicked, this, &ReportWindow::print);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    // Tab captions: the characters of the name, "-" where there is none.
+    // Tab captions: the characters of the name, "-" (hidden) where there is none.
     const ReportTabCaptions captions = ReportTabsFor(surname, given);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("选择夹1"));
@@ -66,8 +66,9 @@ ReportWindow::ReportWindow(MainWindow *owner, const QString &surname, const QStr
         browsers_ << browser;
         tabs_->addTab(browser, titles[i]);
         if (titles[i] == kNoTab) {
-            tabs_->setTabToolTip(i, tr("这个名字没有第二个字"));
-            tabs_->setTabEnabled(i, false); // the keyboard passes over it
+            // A name shows the tabs of its own characters only (张熙悦: 张, 熙, 悦).
+            tabs_->setTabEnabled(i, false);
+            tabs_->setTabVisible(i, false);
         }
     }
     connect(tabs_, &QTabWidget::currentChanged, this, &ReportWindow::tabChosen);

@@ -28,6 +28,12 @@ ClickLabel::ClickLabel(const QString &text, QWidget *parent, Look look)
     setAttribute(Qt::WA_Hover);
 }
 
+void ClickLabel::setTextColour(const QColor &colour)
+{
+    colour_ = colour;
+    update();
+}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
@@ -69,7 +75,7 @@ void ClickLabel::paintEvent(QPaintEvent *)
         f.setUnderline(hover_ || hasFocus());
         QPainter p(this);
         p.setFont(f);
-        p.setPen(hover_ ? skin::vermilion() : skin::teal());
+        p.setPen(colour_.isValid() ? colour_ : hover_ ? skin::vermilion() : skin::teal());
         p.drawText(rect(), int(alignment()), text());
         return;
     }

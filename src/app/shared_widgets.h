@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainterPath>
@@ -22,6 +23,11 @@ public:
     enum class Look { Tab, Glyph, Minimise, Close, Link };
     explicit ClickLabel(const QString &text, QWidget *parent = nullptr, Look look = Look::Tab);
 
+    // The text colour of a link in place of its own (an invalid colour gives the link colours
+    // back).
+    void setTextColour(const QColor &colour);
+    QColor textColour() const { return colour_; }
+
 signals:
     void clicked();
 
@@ -35,6 +41,7 @@ protected:
 private:
     Look look_;
     bool hover_ = false;
+    QColor colour_;
 };
 
 // A button of the navigation column. It plays its hover clip (if any) when the pointer enters.

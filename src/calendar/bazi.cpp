@@ -25,8 +25,8 @@ const QString kElementTable = QStringLiteral(
     "酉金\r\n戌土\r\n亥水\r\n");
 
 // The nayin verse: thirty items of two pillars and their nayin, "，" between items, an empty line
-// between the lines of the verse. The names are the traditional ones (桑柘木, 钗钏金, 大驿土, 白蜡金,
-// 覆灯火), as almanacs and naming books print them.
+// between the lines of the verse. The names are the traditional ones (桑柘木, 钗钏金, 大驿土,
+// 白蜡金, 覆灯火), as almanacs and naming books print them.
 const QString kNayinVerse = QStringLiteral(
     "甲子乙丑海中金，丙寅丁卯炉中火，戊辰己巳大林木，庚午辛未路旁土，壬申癸酉剑锋金，\r\n\r\n"
     "甲戌乙亥山头火，丙子丁丑涧下水，戊寅己卯城头土，庚辰辛巳白蜡金，壬午癸未杨柳木，\r\n\r\n"
@@ -92,17 +92,42 @@ QString termDayNote(const SolarDate &date)
             text = moment + QStringLiteral("，月柱以此为界：此前出生为%1月，此后出生为%2月")
                                 .arg(before->month.name(), after->month.name());
         } else {
-            text = moment +
-                   QStringLiteral("，年柱、月柱以此为界：此前出生为%1年%2月，属%3；"
-                                  "此后出生为%4年%5月，属%6")
-                       .arg(before->year.name(), before->month.name(),
-                            QString(calendar::zodiacChar(before->year.branch())),
-                            after->year.name(), after->month.name(),
-                            QString(calendar::zodiacChar(after->year.branch())));
+            text = moment + QStringLiteral("，年柱、月柱以此为界：此前出生为%1年%2月，属%3；"
+                                           "此后出生为%4年%5月，属%6")
+                                .arg(before->year.name(), before->month.name(),
+                                     QString(calendar::zodiacChar(before->year.branch())),
+                                     after->year.name(), after->month.name(),
+                                     QString(calendar::zodiacChar(after->year.branch())));
         }
         return text + QStringLiteral("。以上按当天正午排出。");
     }
     return {};
+}
+
+QString clockText(const SolarDateTime &t)
+{
+    return QStringLiteral("%1:%2")
+        .arg(t.hour, 2, 10, QChar(u'0'))
+        .arg(t.minute, 2, 10, QChar(u'0'));
+}
+
+// "真太阳时 14:07（北京时间 14:30，东经116.40°，北京市海淀区；经度 -14分25秒，均时差 -9分08秒）".
+QString solarTimeLine(const TrueSolarTime &t, const BirthPlace &place)
+{
+    QString solar = clockText(t.solar);
+    if (!(t.solar.date == t.clock.date))
+        solar = QStringLiteral("%1月%2日 ").arg(t.solar.date.month).arg(t.solar.date.day) + solar;
+    QString clock = QStringLiteral("北京时间 ") + clockText(t.clock);
+    if (t.summerTime)
+        clock += QStringLiteral("，当年夏令时，标准时 ") + clockText(t.beijing);
+    QString where = place.fullName();
+    if (place.source == 'p')
+        where += QStringLiteral("，按%1治所的经度").arg(place.prefecture);
+    else if (place.source == 'm')
+        where += QStringLiteral("，按%1的大致中心").arg(place.prefecture);
+    return QStringLiteral("真太阳时 %1（%2，东经%3°，%4；经度差 %5，均时差 %6）")
+        .arg(solar, clock, QString::number(place.longitude, 'f', 2), where,
+             minutesText(t.longitudeMinutes), minutesText(t.equationMinutes));
 }
 
 } // namespace
@@ -154,7 +179,7 @@ QString ElementOf(QChar stemOrBranch)
 
 std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString &monthText,
                                           const QString &dayText, const QString &hourText,
-                                          QString *error)
+                                          QString *error, const SolarTimeOptions &options)
 {
     auto fail = [error](const QString &message) -> std::optional<BaziChart> {
         if (error)
@@ -178,11 +203,37 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
         return fail(QStringLiteral("年份超出历法范围（%1—%2年）")
                         .arg(calendar::kFirstYear)
                         .arg(calendar::kLastYear));
-    const auto pillars = calendar::pillars(moment);
-    const auto lunar = calendar::formatLunar(moment, u"%Y年|%M|%D|%S");
+
+    // The true solar time: the year and month follow the moment in Beijing standard time, the
+    // day and hour the sun at the birthplace.
+    const bool solar = options.enabled && hourKnown;
+    const bool solarApplied = solar && options.place.has_value();
+    SolarDateTime standard = moment;
+    SolarDateTime local = moment;
+    QString solarText;
+    if (solar && options.minute >= 0 && options.minute < 60) {
+        SolarDateTime clock = moment;
+        clock.minute = options.minute;
+        if (solarApplied) {
+            const TrueSolarTime t = ToTrueSolarTime(clock, options.place->longitude);
+            standard = t.beijing;
+            local = t.solar;
+            solarText = solarTimeLine(t, *options.place);
+        } else {
+            solarText = QStringLiteral("真太阳时：没有选出生地，仍按北京时间排盘");
+        }
+    }
+    const int pillarHour = solarApplied ? local.hour : hour;
+    auto pillars = calendar::pillars(solarApplied ? standard : moment);
+    const auto localPillars = calendar::pillars(local);
+    const auto lunar = calendar::formatLunar(solarApplied ? standard : moment, u"%Y年|%M|%D|%S");
     const auto spring = calendar::toSolar(LunarDate{year, 1, false, 1});
-    if (!pillars || !lunar || !spring)
+    if (!pillars || !localPillars || !lunar || !spring)
         return fail(QStringLiteral("历法数据不可用"));
+    if (solarApplied) {
+        pillars->day = localPillars->day;
+        pillars->hour = localPillars->hour;
+    }
 
     BaziChart c;
     c.yearText = yearText;
@@ -197,7 +248,7 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
 
     // 3. Lunar texts.
     const QStringList parts = lunar->split(u'|');
-    c.hourBranchText = hourKnown ? HourBranch(hour) + u'时' : QString();
+    c.hourBranchText = hourKnown ? HourBranch(pillarHour) + u'时' : QString();
     c.lunarYearText = parts[0];
     c.lunarMonthText = parts[1];
     c.lunarDayText = parts[2] + u'日';
@@ -234,6 +285,8 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
     // 7. Star sign.
     c.starSign = StarSign(month, day);
     c.gregorianText = QStringLiteral("公历：") + dateText;
+    c.solarTimeText = solarText;
+    c.solarTimeApplied = solarApplied;
 
     // 8. The chart text.
     const QString gap = QStringLiteral("\r\n\r\n");
@@ -241,6 +294,8 @@ std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString
     if (!hourKnown)
         text += kUnknownHourNote + gap;
     text += c.gregorianText + u'(' + c.weekday + u')' + gap;
+    if (!c.solarTimeText.isEmpty())
+        text += c.solarTimeText + gap;
     text += QStringLiteral("农历：") + c.lunarText + gap;
     text += QStringLiteral("春节：") + c.springFestival + gap;
     text += QStringLiteral("天运五行：") + c.nayinElement + gap;

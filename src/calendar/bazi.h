@@ -3,6 +3,8 @@
 // The birth chart (生辰八字): the four pillars of a birth date and hour, their five-element
 // reading, the lunar date and the zodiac animal, as text and as the page "生辰八字.htm".
 
+#include "calendar/solar_time.h"
+
 #include <QString>
 
 #include <array>
@@ -35,6 +37,12 @@ struct BaziChart {
     QString nayinElement;          // element of the year pillar's nayin (天运五行): 火
     QString elementsText;          // 土水 金金 水土 金金
     QString missingElements;       // 木火 (empty when all five occur)
+
+    // With the true solar time asked for and a known hour: the line the chart shows after the
+    // Gregorian date ("真太阳时 14:07（北京时间 14:30，东经116.40°，北京市海淀区）"), and whether
+    // the pillars follow it (false when no birthplace is known: the line then says so).
+    QString solarTimeText;
+    bool solarTimeApplied = false;
 
     // The whole chart as "八字编辑框" shows it, lines ending in CR LF.
     QString chartText;
@@ -70,9 +78,17 @@ QString ElementOf(QChar stemOrBranch);
 // elements counted from six characters), and when a 节 begins that day (so that a birth before it
 // has another month pillar, or at 立春 another year) ends with a line naming the moment and both
 // readings. A known hour gives the text exactly as before.
+//
+// With options.enabled and a known hour the chart follows the true solar time of options.place:
+// the year and month pillars (and the lunar date) the moment in Beijing standard time (summer time
+// of 1986-1991 taken off), since the solar terms are moments in Beijing time; the day and hour
+// pillars the local true solar time. The line solarTimeText stands after the Gregorian date. The
+// clock minute is options.minute (the combos give whole hours). Without a place the chart is the
+// clock's, with a line that says why.
 std::optional<BaziChart> ComputeBaziChart(const QString &yearText, const QString &monthText,
                                           const QString &dayText, const QString &hourText,
-                                          QString *error = nullptr);
+                                          QString *error = nullptr,
+                                          const SolarTimeOptions &options = {});
 
 // The HTML page of a chart: the picture of the chart (chartPictureHtml) above the chart text, which
 // stands in the page template with CR LF as "<br>".

@@ -4,6 +4,7 @@
 #include "calendar/bazi.h"
 #include "calendar/calendar.h"
 #include "calendar/favourable.h"
+#include "calendar/solar_time.h"
 #include "core/paths.h"
 #include "core/settings.h"
 
@@ -102,6 +103,8 @@ QJsonObject chartJson(const jm::BaziChart &c, const QString &page)
         {"nayinElement", c.nayinElement},
         {"elementsText", c.elementsText},
         {"missingElements", c.missingElements},
+        {"solarTime", c.solarTimeText},
+        {"solarTimeApplied", c.solarTimeApplied},
         {"chartText", c.chartText},
         {"page", page},
     };
@@ -226,17 +229,58 @@ int runChart(Context &ctx)
     }
     const bool raw = ctx.takeFlag(QStringLiteral("--raw"));
     const bool favourable = ctx.takeFlag(QStringLiteral("--favourable"));
+    const bool solarFlag = ctx.takeFlag(QStringLiteral("--solar-time"));
+    bool placeMissing = false;
+    const QString placeText = ctx.takeOption(QStringLiteral("--place"), QString(), &placeMissing);
+    if (placeMissing)
+        return ctx.usageError(QStringLiteral("--place 后面要写出生地，例如 --place 北京市海淀区"));
     if (ctx.args.size() != 4)
-        return ctx.usageError(
-            QStringLiteral("usage: chart YEAR MONTH DAY HOUR [--favourable] [--raw] [--json]"));
-    if (const int rc = checkNumbers(ctx, ctx.args,
+        return ctx.usageError(QStringLiteral("usage: chart YEAR MONTH DAY HOUR[:MINUTE] "
+                                             "[--solar-time] [--place 城市] [--favourable] "
+                                             "[--raw] [--json]"));
+
+    // The true solar time: asked for here or in the settings; the place from --place or the
+    // settings.
+    jm::SolarTimeOptions solar = jm::StoredSolarTimeOptions();
+    solar.enabled = solar.enabled || solarFlag;
+    if (!placeText.isEmpty()) {
+        const QList<jm::BirthPlace> found = jm::FindBirthPlaces(placeText);
+        if (found.isEmpty())
+            return ctx.failure(
+                QStringLiteral(
+                    "找不到出生地“%1”：请写地级市或县、区的名字，例如 北京市海淀区、石家庄、长安区")
+                    .arg(placeText));
+        if (found.size() > 1) {
+            QStringList names;
+            for (const jm::BirthPlace &p : found)
+                names.append(p.fullName());
+            return ctx.failure(QStringLiteral("出生地“%1”不止一处：%2；请写上所属的市或省")
+                                   .arg(placeText, names.join(u'、')));
+        }
+        solar.place = found.front();
+    }
+    QStringList words = ctx.args;
+    if (const qsizetype colon = words[3].indexOf(u':'); colon >= 0) {
+        const QString minute = words[3].mid(colon + 1);
+        words[3] = words[3].left(colon);
+        if (!solar.enabled)
+            return ctx.usageError(
+                QStringLiteral("分钟只在按真太阳时排盘（--solar-time）时有用：“%1”")
+                    .arg(ctx.args[3]));
+        if (minute.size() != 2 || !isNumeral(minute) || minute.startsWith(u'-') ||
+            numeralValue(minute) > 59)
+            return ctx.usageError(QStringLiteral("分钟须为两位数字 00—59：“%1”").arg(ctx.args[3]));
+        solar.minute = numeralValue(minute);
+    }
+    if (const int rc = checkNumbers(ctx, words,
                                     {QStringLiteral("年"), QStringLiteral("月"),
                                      QStringLiteral("日"), QStringLiteral("时")}))
         return rc;
+    if (solar.enabled && !solar.place && words[3] != jm::kUnknownHourText)
+        return ctx.failure(QStringLiteral("按真太阳时排盘要知道出生地：请加 --place 城市"));
 
     QString error;
-    const auto chart =
-        jm::ComputeBaziChart(ctx.args[0], ctx.args[1], ctx.args[2], ctx.args[3], &error);
+    const auto chart = jm::ComputeBaziChart(words[0], words[1], words[2], words[3], &error, solar);
     if (!chart)
         return ctx.failure(error);
     const QString page = jm::DataDir() + jm::chartPageFileName();
@@ -258,6 +302,8 @@ int runChart(Context &ctx)
                                                {"dayMaster", fav.dayMaster},
                                                {"strong", fav.strong},
                                                {"threePillars", fav.threePillars},
+                                               {"avoid", fav.avoid},
+                                               {"rule", fav.rule},
                                                {"support", fav.support},
                                                {"oppose", fav.oppose},
                                                {"reasoning", fav.reasoning}});
@@ -354,10 +400,15 @@ int runLunar(Context &ctx)
 
 JM_CLI_COMMAND(
     "chart", "birth chart (生辰八字) of a date and hour; --batch for many hours",
-    "usage: jiaming-cli chart YEAR MONTH DAY HOUR [--favourable] [--raw] [--json]\n"
+    "usage: jiaming-cli chart YEAR MONTH DAY HOUR[:MINUTE] [--solar-time] [--place 城市]\n"
+    "                         [--favourable] [--raw] [--json]\n"
     "       jiaming-cli chart --batch [--json] < lines\n"
     "Prints the chart text (line ends shown as LF; --raw keeps CR LF) and writes the page\n"
     "生辰八字.htm into the data folder. HOUR is 0-23 or 未知. Years 1900-2100.\n"
+    "--solar-time (or the setting 真太阳时=1) reads HOUR as the clock time in Beijing time\n"
+    "(summer time of 1986-1991 taken off) and sets the day and hour pillars by the true solar\n"
+    "time of the birthplace: --place (a prefecture, county or district: 北京市海淀区, 石家庄,\n"
+    "长安区 when it is the only one) or the setting 出生地. A minute may follow the hour then.\n"
     "An unknown hour gives the chart of the year, month and day pillars, so marked.\n"
     "--favourable adds the favourable element (喜用神) with its reasoning (the setting\n"
     "喜用神 overrides it); with --json an object \"favourable\".\n"

@@ -55,6 +55,9 @@ int runLuckyCode(Context &ctx)
         QUrl(path).toEncoded(QUrl::FullyEncoded); // UTF-8 percent-encoding, as a browser sends it
     const jm::ServiceReply reply = jm::cli::askContentService("GET", target);
     const QStringList lines = pageLines(jm::fromGbk(reply.body));
+    // No page for the day or sign asked: the input is at fault, as with every fortune kind.
+    if (reply.status == 404)
+        return ctx.usageError(lines.size() > 1 ? lines[1] : QStringLiteral("no such page: ") + path);
     if (reply.status != 200)
         return ctx.failure(lines.size() > 1 ? lines[1] : QStringLiteral("no such page: ") + path);
     if (ctx.json) {

@@ -56,6 +56,10 @@ int runAnalysis(Context &ctx)
     const QStringList ymd = birth.split(QLatin1Char('-'));
     if (ymd.size() != 3 || !isSmallNumber(ymd[0]) || !isSmallNumber(ymd[1]) || !isSmallNumber(ymd[2]))
         return ctx.usageError(QStringLiteral("--birth wants Y-M-D, e.g. 2008-9-10"));
+    if (const QString problem = jm::analysisInputProblem(ctx.args.at(1), ctx.args.at(2), sex, ymd[0],
+                                                         ymd[1], ymd[2]);
+        !problem.isEmpty())
+        return ctx.usageError(problem);
     QDate today;
     if (!todayText.isEmpty()) {
         today = QDate::fromString(todayText, QStringLiteral("yyyy-M-d"));
@@ -88,6 +92,11 @@ int runBoneWeight(Context &ctx)
         if (!isSmallNumber(a))
             return ctx.usageError(QStringLiteral("\"%1\" is not a number").arg(a));
     }
+    const QString problem = jm::weighBones(ctx.args[0].toInt(), ctx.args[1].toInt(),
+                                           ctx.args[2].toInt(), ctx.args[3].toInt())
+                                .error;
+    if (!problem.isEmpty())
+        return ctx.usageError(problem);
     const QString reply = jm::fromGbk(post(QStringLiteral("/sm/sm.asp?sm=4"),
                                            jm::boneWeightBody(ctx.args[0], ctx.args[1], ctx.args[2], ctx.args[3])));
     const QString text = jm::boneWeightText(reply);
@@ -113,7 +122,9 @@ int runMobile(Context &ctx)
 {
     if (ctx.args.size() != 1)
         return ctx.usageError(QStringLiteral("expected NUMBER"));
-    const QString number = ctx.args.at(0);
+    const QString number = ctx.args.at(0).trimmed();
+    if (const QString problem = jm::mobileNumberProblem(number); !problem.isEmpty())
+        return ctx.usageError(problem);
     const QString reply = jm::Utf8ToGbk(post(QStringLiteral("/ShouJiJiXiong.html"), jm::mobileBody(number)));
     const QString text = jm::mobileText(reply);
     if (ctx.json) {
@@ -131,6 +142,9 @@ int runBoyGirl(Context &ctx)
     const QString mother = ctx.takeOption(QStringLiteral("--mother"), QStringLiteral("王芳"), &missing);
     if (missing || ctx.args.size() != 2 || !isSmallNumber(ctx.args[0]) || !isSmallNumber(ctx.args[1]))
         return ctx.usageError(QStringLiteral("expected AGE LUNAR-MONTH (numbers) [--mother NAME]"));
+    if (const QString problem = jm::boyGirlProblem(ctx.args[0].toInt(), ctx.args[1].toInt());
+        !problem.isEmpty())
+        return ctx.usageError(problem);
     const QString surname = mother.left(1), given = mother.mid(1);
     const QString reply = jm::fromGbk(post(QStringLiteral("/yuce/snsn.asp"),
                                            jm::boyGirlBody(surname, given, ctx.args[0], ctx.args[1])));

@@ -96,11 +96,10 @@ int runHighScore(jm::cli::Context &ctx)
     const bool saveFailed = worker.saveFailed();
     if (!problem.isEmpty() && !saveFailed)
         std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
-    if (worker.allNames()) {
-        jm::SortRows(rows, 8, 7, false, false, jm::SortInteger);
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            rows[i][0] = QString::number(i + 1);
-    }
+    // Best first, as the window shows the list when a run ends.
+    jm::SortRows(rows, 8, 7, false, false, jm::SortInteger);
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i][0] = QString::number(i + 1);
 
     if (ctx.json) {
         QJsonArray out;
@@ -125,15 +124,14 @@ int runHighScore(jm::cli::Context &ctx)
 
 } // namespace
 
-JM_CLI_COMMAND(
-    "highscore", "search the pool for names whose grids and score are all auspicious",
-    "usage: jiaming-cli highscore SURNAME [--sex 男|女] [--length 二字|三字]\n"
-    "                             [--generational 2:字|3:字|0] [--birth YEAR-MONTH-DAY] [--json]\n"
-    "Prints the listed names, one tab-separated row each: number, name, simplified and\n"
-    "Kangxi strokes, elements, grids (天,人,地,总,外), three talents, score. Three-character\n"
-    "names without a generational character are the high-score search (90 points and up)\n"
-    "and are kept in the same per-baby store as the desktop program's, so a later run\n"
-    "lists them at once; two-character names and a generational character list every name,\n"
-    "highest score first. Defaults come from the desktop program's saved baby information\n"
-    "and generational setting.\n",
-    runHighScore);
+JM_CLI_COMMAND("highscore", "search the pool for names whose grids and score are all auspicious",
+               "usage: jiaming-cli highscore SURNAME [--sex 男|女] [--length 二字|三字]\n"
+               "                             [--generational 2:字|3:字|0] [--birth YEAR-MONTH-DAY] [--json]\n"
+               "Prints the listed names, one tab-separated row each: number, name, simplified and\n"
+               "Kangxi strokes, elements, grids (天,人,地,总,外), three talents, score. Three-character\n"
+               "names without a generational character are the high-score search (90 points and up)\n"
+               "and are kept in the same per-baby store as the desktop program's, so a later run\n"
+               "lists them at once; two-character names and a generational character list every name.\n"
+               "The rows come highest score first. Defaults come from the desktop program's saved baby\n"
+               "information and generational setting.\n",
+               runHighScore);

@@ -18,10 +18,14 @@ using jm::cli::Context;
 
 QJsonObject poemJson(const jm::Poem &p)
 {
+    QJsonArray others;
+    for (const QStringList &o : p.others)
+        others.append(QJsonArray::fromStringList(o));
     return {{QStringLiteral("id"), p.id},
             {QStringLiteral("poet"), p.poet},
             {QStringLiteral("title"), p.title},
-            {QStringLiteral("verses"), QJsonArray::fromStringList(p.verses)}};
+            {QStringLiteral("verses"), QJsonArray::fromStringList(p.verses)},
+            {QStringLiteral("others"), others}};
 }
 
 std::optional<jm::Poem> findPoem(Context &ctx, const QString &idText, int *code)
@@ -94,6 +98,8 @@ int runPoetry(Context &ctx)
             ctx.out(p->poet + QStringLiteral("《") + p->title + QStringLiteral("》"));
             for (const QString &v : p->verses)
                 ctx.out(v);
+            for (const QString &line : jm::PoemOtherLines(*p))
+                ctx.out(line);
         }
         return 0;
     }

@@ -24,8 +24,8 @@ QStringList NameCandidate::cells() const
 NameCandidate NameCandidate::fromCells(const QStringList &cells)
 {
     NameCandidate c;
-    QString *fields[] = {&c.number, &c.name,  &c.simplified, &c.kangxi,
-                         &c.elements, &c.grids, &c.sancai,   &c.score};
+    QString *fields[] = {&c.number,   &c.name,  &c.simplified, &c.kangxi,
+                         &c.elements, &c.grids, &c.sancai,     &c.score};
     for (int i = 0; i < 8 && i < cells.size(); ++i)
         *fields[i] = cells.at(i);
     return c;
@@ -33,13 +33,16 @@ NameCandidate NameCandidate::fromCells(const QStringList &cells)
 
 QList<ListColumn> NameCandidateColumns()
 {
-    return {{QStringLiteral("编号"), 55},  {QStringLiteral("姓名"), 80},
+    return {{QStringLiteral("编号"), 55},     {QStringLiteral("姓名"), 80},
             {QStringLiteral("简体笔画"), 80}, {QStringLiteral("康熙笔画"), 80},
-            {QStringLiteral("五行"), 75},  {QStringLiteral("五格"), 100},
-            {QStringLiteral("三才"), 75},  {QStringLiteral("评分(双击查看)"), 120}};
+            {QStringLiteral("五行"), 75},     {QStringLiteral("五格"), 100},
+            {QStringLiteral("三才"), 75},     {QStringLiteral("评分(双击查看)"), 120}};
 }
 
-QString ScoreText(double score) { return scoreText(score); }
+QString ScoreText(double score)
+{
+    return scoreText(score);
+}
 
 NameCandidate MakeNameCandidate(const QString &surname, const QString &given)
 {
@@ -94,8 +97,8 @@ QDateTime dateTimeOf(const QString &text)
 
 } // namespace
 
-QList<int> SortOrder(const QList<QStringList> &rows, int column, bool ascending,
-                     bool caseSensitive, int keyType)
+QList<int> SortOrder(const QList<QStringList> &rows, int column, bool ascending, bool caseSensitive,
+                     int keyType)
 {
     const int n = int(rows.size());
     // Walking the rows from the last makes a stable sort put equal keys in reverse order.
@@ -277,6 +280,21 @@ QStringList ResultListModel::uncheckedNames() const
     return out;
 }
 
+void ResultListModel::sortByQuality(bool severeFirst)
+{
+    if (qualityName_ < 0 || rows_.isEmpty())
+        return;
+    QList<int> level(rows_.size());
+    for (qsizetype r = 0; r < rows_.size(); ++r)
+        level[r] = std::max(qualityLevel(int(r)), 0);
+    QList<int> order(rows_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&level, severeFirst](int a, int b) {
+        return severeFirst ? level[a] > level[b] : level[a] < level[b];
+    });
+    reorder(order);
+}
+
 void ResultListModel::preferElements(const QString &favoured, int nameColumn, int elementsColumn)
 {
     if (favoured.isEmpty() || rows_.isEmpty())
@@ -292,7 +310,8 @@ void ResultListModel::preferElements(const QString &favoured, int nameColumn, in
     }
     QList<int> order(rows_.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&hits](int a, int b) { return hits[a] > hits[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&hits](int a, int b) { return hits[a] > hits[b]; });
     reorder(order);
 }
 
@@ -450,13 +469,10 @@ bool WriteGbkFile(const QString &path, const QString &text)
 
 std::optional<QString> GivenNameForReport(const QString &fullName, const QString &surname)
 {
-    if (surname.isEmpty())
+    // The surname stands once, in front: 山山思 under 山 is 山 + 山思, not 思.
+    if (surname.isEmpty() || surname.size() > 2 || !fullName.startsWith(surname))
         return std::nullopt;
-    if (fullName.left(1) != surname && fullName.left(2) != surname)
-        return std::nullopt;
-    QString given = fullName;
-    given.remove(surname, Qt::CaseSensitive);
-    return given;
+    return fullName.mid(surname.size());
 }
 
 } // namespace jm

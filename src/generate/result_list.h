@@ -12,14 +12,14 @@ namespace jm {
 
 // One row of a scored result list. Every field is text, as the list shows it.
 struct NameCandidate {
-    QString number;      // 编号
-    QString name;        // 姓名
-    QString simplified;  // 简体笔画 (sum)
-    QString kangxi;      // 康熙笔画 (sum)
-    QString elements;    // 五行, one element per character
-    QString grids;       // 五格: 天格,人格,地格,总格,外格
-    QString sancai;      // 三才
-    QString score;       // 评分, one decimal at most ("99.5", "100")
+    QString number;     // 编号
+    QString name;       // 姓名
+    QString simplified; // 简体笔画 (sum)
+    QString kangxi;     // 康熙笔画 (sum)
+    QString elements;   // 五行, one element per character
+    QString grids;      // 五格: 天格,人格,地格,总格,外格
+    QString sancai;     // 三才
+    QString score;      // 评分, one decimal at most ("99.5", "100")
 
     QStringList cells() const;
     static NameCandidate fromCells(const QStringList &cells);
@@ -50,8 +50,8 @@ inline const QString kSortBadType = QStringLiteral("排序类型不对");
 // out in the reverse of their order before the sort (the later row first), in either direction.
 // Numbers compare as numbers with a tolerance of 1e-7; text compares the GBK bytes, upper-cased
 // unless caseSensitive; date-times as points in time.
-QList<int> SortOrder(const QList<QStringList> &rows, int column, bool ascending,
-                     bool caseSensitive, int keyType);
+QList<int> SortOrder(const QList<QStringList> &rows, int column, bool ascending, bool caseSensitive,
+                     int keyType);
 
 // Sorts rows in place and returns the status text ("排序完成" or the reason nothing was done).
 QString SortRows(QList<QStringList> &rows, int columnCount, int column, bool ascending = true,
@@ -107,9 +107,13 @@ public:
     // The full names not checked yet, each once.
     QStringList uncheckedNames() const;
 
+    // Orders the rows by the worst finding of the name checks (rows not checked yet count as
+    // clean), the most severe first or last; equal rows keep their order.
+    void sortByQuality(bool severeFirst);
+
     // 优先喜用神: moves the names whose given-name characters have the most elements of favoured
-    // (for example "木火") to the top, keeping the order among equals. The elements column holds one
-    // element per character of the full name. Check boxes move with their rows.
+    // (for example "木火") to the top, keeping the order among equals. The elements column holds
+    // one element per character of the full name. Check boxes move with their rows.
     void preferElements(const QString &favoured, int nameColumn, int elementsColumn);
 
 private:
@@ -140,8 +144,8 @@ QString PadGbk(const QString &text, int width);
 bool WriteGbkFile(const QString &path, const QString &text);
 
 // The given name to open the report for, when a row's full name is double-clicked: nullopt when the
-// name begins with neither the surname's one nor two characters' worth, else the name with every
-// occurrence of the surname removed.
+// name does not begin with the surname (one or two characters), else the name without that leading
+// surname (林麟林 under 林 gives 麟林).
 std::optional<QString> GivenNameForReport(const QString &fullName, const QString &surname);
 
 } // namespace jm

@@ -5,7 +5,10 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
+#include <vector>
 
 extern "C" const char jm_poems_begin[];
 extern "C" const char jm_poems_end[];
@@ -49,11 +52,15 @@ PoemCorpus PoemCorpus::fromText(const QString &text)
         const qsizetype t3 = t2 < 0 ? -1 : line.indexOf(QLatin1Char('\t'), t2 + 1);
         if (t3 < 0)
             continue;
+        // The verses end at the first other reading, if any.
+        qsizetype t4 = line.indexOf(QLatin1Char('\t'), t3 + 1);
+        if (t4 < 0)
+            t4 = line.size();
         bool ok = false;
         const int id = line.left(t1).toInt(&ok);
         const QStringView poet = line.mid(t1 + 1, t2 - t1 - 1);
         if (!ok || id <= 0 || corpus.byId_.contains(id) || poet.isEmpty() || t3 == t2 + 1 ||
-            t3 + 1 >= line.size())
+            t4 == t3 + 1)
             continue;
         auto it = poetIndex.constFind(poet);
         if (it == poetIndex.constEnd()) {
@@ -63,7 +70,7 @@ PoemCorpus PoemCorpus::fromText(const QString &text)
         corpus.byId_.insert(id, static_cast<qsizetype>(corpus.poems_.size()));
         corpus.byPoet_[corpus.poets_[*it]].append(id);
         corpus.poems_.push_back(Entry{id, *it, start + t2 + 1, t3 - t2 - 1, start + t3 + 1,
-                                      line.size() - t3 - 1});
+                                      t4 - t3 - 1, start + t4, line.size() - t4});
     }
     for (QList<int> &ids : corpus.byPoet_)
         std::sort(ids.begin(), ids.end());
@@ -97,7 +104,10 @@ const PoemCorpus &PoemCorpus::instance()
     return corpus;
 }
 
-bool PoemCorpus::isLoaded() { return g_loaded.load(); }
+bool PoemCorpus::isLoaded()
+{
+    return g_loaded.load();
+}
 
 std::optional<Poem> PoemCorpus::poem(int id) const
 {
@@ -105,8 +115,18 @@ std::optional<Poem> PoemCorpus::poem(int id) const
     if (it == byId_.constEnd())
         return std::nullopt;
     const Entry &e = poems_[static_cast<size_t>(*it)];
-    return Poem{e.id, poets_[e.poet], text_.mid(e.titleStart, e.titleLength),
-                text_.mid(e.versesStart, e.versesLength).split(QLatin1Char('|'), Qt::SkipEmptyParts)};
+    Poem p{e.id,
+           poets_[e.poet],
+           text_.mid(e.titleStart, e.titleLength),
+           text_.mid(e.versesStart, e.versesLength).split(QLatin1Char('|'), Qt::SkipEmptyParts),
+           {}};
+    for (const QString &field :
+         text_.mid(e.othersStart, e.othersLength).split(QLatin1Char('\t'), Qt::SkipEmptyParts)) {
+        const QStringList verses = field.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        if (!verses.isEmpty())
+            p.others.append(verses);
+    }
+    return p;
 }
 
 QString PoemCorpus::listLine(int id) const
@@ -119,7 +139,10 @@ QString PoemCorpus::listLine(int id) const
            QStringLiteral(" /") + QString::number(e.id);
 }
 
-QList<int> PoemCorpus::poemsOf(const QString &poet) const { return byPoet_.value(poet); }
+QList<int> PoemCorpus::poemsOf(const QString &poet) const
+{
+    return byPoet_.value(poet);
+}
 
 const QStringList &PoetList()
 {
@@ -159,6 +182,121 @@ QString PoemListReply(const PoemCorpus &corpus, const QString &poet)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+// The characters of a verse without its punctuation and spaces.
+QString wordsOf(const QString &verse)
+{
+    QString out;
+    for (const QChar c : verse) {
+        if (c.isLetterOrNumber())
+            out += c;
+    }
+    return out;
+}
+
+// The text cut after every mark in ends, each piece keeping its mark.
+QStringList cutAfter(const QStringList &verses, QStringView ends)
+{
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : verses.join(QString())) {
+        piece += c;
+        if (ends.contains(c)) {
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (!wordsOf(piece).isEmpty())
+        pieces << piece;
+    return pieces;
+}
+
+// The pieces of other whose words differ from the piece at the same place of shown; nothing when
+// the two are not cut into as many pieces.
+std::optional<QStringList> differingPieces(const QStringList &shown, const QStringList &other)
+{
+    if (shown.size() != other.size())
+        return std::nullopt;
+    QStringList out;
+    for (qsizetype i = 0; i < other.size(); ++i) {
+        if (wordsOf(other[i]) != wordsOf(shown[i]))
+            out << other[i];
+    }
+    return out;
+}
+
+// The clauses of other that hold a character the shown text does not have at that place (by the
+// longest common subsequence of the two), "……" where clauses in between are left out.
+QString differingClauses(const QStringList &shown, const QStringList &other)
+{
+    const QString a = wordsOf(shown.join(QString()));
+    const QStringList clauses = cutAfter(other, u"，。！？；：、");
+    QString b;
+    QList<int> clauseOf; // for each character of b, its clause
+    for (int k = 0; k < clauses.size(); ++k) {
+        const QString w = wordsOf(clauses[k]);
+        b += w;
+        clauseOf.append(QList<int>(w.size(), k));
+    }
+    const qsizetype n = a.size();
+    const qsizetype m = b.size();
+    std::vector<std::vector<uint16_t>> lcs(static_cast<size_t>(n + 1),
+                                           std::vector<uint16_t>(static_cast<size_t>(m + 1), 0));
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        for (qsizetype j = m - 1; j >= 0; --j) {
+            lcs[i][j] =
+                a[i] == b[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+        }
+    }
+    QList<bool> marked(clauses.size(), false);
+    qsizetype i = 0;
+    for (qsizetype j = 0; j < m;) {
+        if (i < n && a[i] == b[j]) {
+            ++i;
+            ++j;
+        } else if (i < n && lcs[i + 1][j] >= lcs[i][j + 1]) {
+            ++i;
+        } else {
+            marked[clauseOf[j]] = true;
+            ++j;
+        }
+    }
+    QString out;
+    int last = -2;
+    for (int k = 0; k < clauses.size(); ++k) {
+        if (!marked[k])
+            continue;
+        if (last >= 0 && k != last + 1)
+            out += QStringLiteral("……");
+        out += clauses[k];
+        last = k;
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList PoemOtherLines(const Poem &poem)
+{
+    QStringList lines;
+    for (const QStringList &other : poem.others) {
+        if (wordsOf(other.join(QString())) == wordsOf(poem.verses.join(QString())))
+            continue;
+        // Verse by verse when the readings line up, else sentence by sentence, else the clauses
+        // that differ; the whole reading when it only lacks words of the shown text.
+        const QString ends = QStringLiteral("。！？；");
+        std::optional<QStringList> pieces = differingPieces(poem.verses, other);
+        if (!pieces)
+            pieces = differingPieces(cutAfter(poem.verses, ends), cutAfter(other, ends));
+        QString text = pieces ? pieces->join(QString()) : differingClauses(poem.verses, other);
+        if (text.isEmpty())
+            text = other.join(QString());
+        lines << QStringLiteral("又作：") + text;
+    }
+    return lines;
+}
+
 std::optional<QString> PoemPageHtml(const PoemCorpus &corpus, int id)
 {
     const std::optional<Poem> p = corpus.poem(id);
@@ -167,8 +305,17 @@ std::optional<QString> PoemPageHtml(const PoemCorpus &corpus, int id)
     QString body;
     for (const QString &verse : p->verses)
         body += htmlEscape(verse) + QStringLiteral("<br>\r\n");
-    return QStringLiteral("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; "
-                          "charset=gb2312\">\r\n<title>") +
+    const QStringList others = PoemOtherLines(*p);
+    if (!others.isEmpty()) {
+        body += QString::fromUtf16(kPoemOtherReadingsMark) + QStringLiteral("<br>\r\n");
+        for (const QString &line : others)
+            body +=
+                QStringLiteral("<small>") + htmlEscape(line) + QStringLiteral("</small><br>\r\n");
+        body += QStringLiteral("</div>\r\n");
+    }
+    return QStringLiteral(
+               "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; "
+               "charset=gb2312\">\r\n<title>") +
            htmlEscape(p->poet + QStringLiteral(": ") + p->title) +
            QStringLiteral("</title>\r\n</head>\r\n<body>") + body +
            QStringLiteral("</body>\r\n</html>\r\n");

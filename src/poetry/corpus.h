@@ -11,17 +11,27 @@
 
 namespace jm {
 
-// One poem of the corpus: its id, poet, title and verse lines (simplified characters).
+// One poem of the corpus: its id, poet, title and verse lines (simplified characters). A poem that
+// reads otherwise in another source (the larger collection against 唐诗三百首, the collection
+// against the school text) keeps those readings in others, each a list of verse lines.
 struct Poem {
     int id = 0;
     QString poet;
     QString title;
     QStringList verses;
+    QList<QStringList> others;
 };
 
+// The lines the poem page shows under a poem for its other readings, one "又作：…" a reading: the
+// verse lines that differ from the shown text when the two line up verse by verse, else the
+// sentences that differ, else the clauses holding the differing words ("……" for those left out);
+// the whole reading when it only lacks words. Compared without punctuation. Empty when the poem
+// has no other reading.
+QStringList PoemOtherLines(const Poem &poem);
+
 // The classical poems the data service hands out: Tang poems, Song ci, the Book of Songs, the Songs
-// of Chu, Yuan qu and a few smaller collections (see data/poetry/SOURCE.txt). The corpus is compiled
-// into the program compressed and unpacked on first use, never at start-up.
+// of Chu, Yuan qu and a few smaller collections (see data/poetry/SOURCE.txt). The corpus is
+// compiled into the program compressed and unpacked on first use, never at start-up.
 class PoemCorpus {
 public:
     // The program's corpus, loaded on the first call (from any thread; later calls wait for it).
@@ -29,8 +39,9 @@ public:
     // Whether instance() has loaded it already.
     static bool isLoaded();
 
-    // A corpus from its packed form (4-byte length + zlib stream of "id\tpoet\ttitle\tv1|v2" lines);
-    // lines that do not parse are skipped.
+    // A corpus from its packed form (4-byte length + zlib stream of "id\tpoet\ttitle\tv1|v2" lines,
+    // each other reading of a poem in a further "\tv1|v2" field); lines that do not parse are
+    // skipped.
     static PoemCorpus fromPacked(const QByteArray &packed);
     // A fresh copy of the program's corpus, unpacked now (what instance() does once).
     static PoemCorpus loadBuiltIn();
@@ -55,6 +66,8 @@ private:
         qsizetype titleLength;
         qsizetype versesStart; // lines joined by '|'
         qsizetype versesLength;
+        qsizetype othersStart; // other readings: "\tv1|v2" fields, othersLength 0 when none
+        qsizetype othersLength;
     };
     QString text_;
     std::vector<Entry> poems_;
@@ -77,7 +90,10 @@ QString PoemListLine(const Poem &poem);
 // The data service's poem list of a poet: its lines joined by CR LF; empty for an unknown poet.
 QString PoemListReply(const PoemCorpus &corpus, const QString &poet);
 // The data service's page of a poem: the title "poet: title" in <title>, the verses in <body>
-// separated by "<br>". Nothing for an unknown id.
+// separated by "<br>", then the other readings (PoemOtherLines) in a block that opens with
+// kPoemOtherReadingsMark, so that the character grid, which takes the body up to that mark, is made
+// of the shown text alone. Nothing for an unknown id.
 std::optional<QString> PoemPageHtml(const PoemCorpus &corpus, int id);
+inline constexpr char16_t kPoemOtherReadingsMark[] = u"<div class=\"yizuo\">";
 
 } // namespace jm

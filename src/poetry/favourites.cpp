@@ -84,12 +84,14 @@ QList<QStringList> FavouriteListRows(const QList<FavouriteRecord> &examples,
 {
     QList<QStringList> rows;
     const auto row = [](const QString &number, const FavouriteRecord &r) {
-        return QStringList{number,
-                           r.name,
-                           r.score,
-                           r.source,
-                           r.excerpt,
-                           QStringLiteral("▽双击查看"),
+        // The score as the name's report gives it (older favourites kept it cut to a whole number).
+        QString score = r.score;
+        if (!r.surname.isEmpty() && r.name.size() > r.surname.size() && r.name.startsWith(r.surname)) {
+            const QString computed = MakeNameCandidate(r.surname, r.name.mid(r.surname.size())).score;
+            if (!computed.isEmpty())
+                score = computed;
+        }
+        return QStringList{number,    r.name, score, r.source, r.excerpt, QStringLiteral("▽双击查看"),
                            QString::number(r.id)};
     };
     int i = 0;

@@ -15,7 +15,7 @@ struct FavouriteRecord {
     qint64 id = 0;
     QString surname;  // 自选_姓氏
     QString name;     // 自选_名字, the full name
-    QString score;    // 自选_评分, a whole number as text
+    QString score;    // 自选_评分, as the list showed it when the name was kept
     QString source;   // 自选_来源诗词, poet + "《" + title + "》"
     QString excerpt;  // 自选_摘录, the verse line(s) holding the two characters
     QString fullText; // 自选_全文, the cleaned poem, verse lines separated by CR LF

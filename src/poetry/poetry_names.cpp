@@ -3,6 +3,7 @@
 #include "core/gbk.h"
 #include "core/resources.h"
 #include "core/text.h"
+#include "poetry/corpus.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -14,11 +15,15 @@ namespace jm {
 
 const QString &NameCharList()
 {
-    static const QString list = readResourceText(QStringLiteral(":/poetry/name_chars.txt")).trimmed();
+    static const QString list =
+        readResourceText(QStringLiteral(":/poetry/name_chars.txt")).trimmed();
     return list;
 }
 
-bool IsNameChar(QStringView ch) { return !ch.isEmpty() && NameCharList().contains(ch); }
+bool IsNameChar(QStringView ch)
+{
+    return !ch.isEmpty() && NameCharList().contains(ch);
+}
 
 static QString between(const QString &text, const QString &open, const QString &close)
 {
@@ -37,12 +42,15 @@ QString PoemPageTitle(const QString &page)
 
 QString PoemPageBody(const QString &page)
 {
-    return between(page, QStringLiteral("<body>"), QStringLiteral("</body>"));
+    const QString body = between(page, QStringLiteral("<body>"), QStringLiteral("</body>"));
+    const qsizetype mark = body.indexOf(QString::fromUtf16(kPoemOtherReadingsMark));
+    return mark < 0 ? body : body.left(mark);
 }
 
 QString PoemTitleText(const QString &pageTitle)
 {
-    return QString(pageTitle).replace(QLatin1Char(':'), QStringLiteral("《")) + QStringLiteral("》");
+    return QString(pageTitle).replace(QLatin1Char(':'), QStringLiteral("《")) +
+           QStringLiteral("》");
 }
 
 QString CleanPoemText(const QString &body)
@@ -60,7 +68,8 @@ QString CleanPoemText(const QString &body)
         }
     }
     text = toHalfWidth(text);
-    static const QRegularExpression br(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression br(QStringLiteral("<br>"),
+                                       QRegularExpression::CaseInsensitiveOption);
     text.remove(br);
     const QString crlf = QStringLiteral("\r\n");
     for (const char16_t *p : {u",", u".", u"，", u"。"})
@@ -109,15 +118,15 @@ QString PoetryScoreText(const QString &scoreText)
     const double v = scoreText.toDouble(&ok);
     if (!ok)
         return scoreText;
-    // The text is rounded to one decimal already; the list shows its whole part.
-    return QString::number(static_cast<long long>(std::floor(std::round(v * 10.0) / 10.0 + 1e-9)));
+    // The score as the name's report shows it: one decimal, no trailing zero.
+    return ScoreText(v);
 }
 
 QList<ListColumn> PoetryResultColumns()
 {
-    return {{QStringLiteral("编号"), 66},  {QStringLiteral("名字"), 100},
-            {QStringLiteral("五行"), 95},  {QStringLiteral("五格"), 100},
-            {QStringLiteral("三才"), 60},  {QStringLiteral("评分 (双击查看)"), 109}};
+    return {{QStringLiteral("编号"), 66}, {QStringLiteral("名字"), 100},
+            {QStringLiteral("五行"), 95}, {QStringLiteral("五格"), 100},
+            {QStringLiteral("三才"), 60}, {QStringLiteral("评分 (双击查看)"), 109}};
 }
 
 QStringList PoetryResultRow(const QString &surname, const QString &c1, const QString &c2)
@@ -183,7 +192,8 @@ QString PoetryExportText(const QList<QStringList> &rows)
     return text;
 }
 
-PoetryNameWorker::PoetryNameWorker(const QString &surname, const QStringList &chars, QObject *parent)
+PoetryNameWorker::PoetryNameWorker(const QString &surname, const QStringList &chars,
+                                   QObject *parent)
     : BatchWorker(parent), surname_(surname), chars_(chars)
 {
 }

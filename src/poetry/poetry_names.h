@@ -18,7 +18,8 @@ bool IsNameChar(QStringView ch);
 
 // The title of a poem page: the text between the first "<title>" and the following "</title>".
 QString PoemPageTitle(const QString &page);
-// The body of a poem page: the text between the first "<body>" and the following "</body>".
+// The body of a poem page: the text between the first "<body>" and the following "</body>", up to
+// the block of other readings (kPoemOtherReadingsMark) when the page has one.
 QString PoemPageBody(const QString &page);
 // The title of the poem in use: every ":" of the page title replaced by "《", and "》" after it
 // ("李白: 静夜思" gives "李白《 静夜思》").
@@ -37,7 +38,8 @@ QList<QStringList> CharGridRows(const QString &poemText);
 // The ticked characters in grid order, each once.
 QStringList CollectCharacters(const QStringList &ticked);
 
-// The score of the poetry list: rounded to one decimal, then cut to a whole number (99.5 → "99").
+// The score of the poetry list, as the name's report shows it: one decimal, no trailing zero
+// (99.5 → "99.5", 87.04 → "87").
 QString PoetryScoreText(const QString &scoreText);
 
 // The columns of the poetry result list.

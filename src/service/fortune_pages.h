@@ -36,4 +36,11 @@ QString liangQianText(int qian);
 // No result outside the chart.
 std::optional<bool> boyGirlChartSaysGirl(int age, int month);
 
+// Why a reading cannot be given for this input, in words for the person who typed it; empty when
+// it can. The pages answer with these texts and the command line refuses with them.
+QString mobileNumberProblem(const QString &number);
+QString analysisInputProblem(const QString &surname, const QString &given, const QString &sex,
+                             const QString &year, const QString &month, const QString &day);
+QString boyGirlProblem(int age, int month);
+
 } // namespace jm

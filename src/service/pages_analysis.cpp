@@ -66,12 +66,14 @@ int relation(Element a, Element b)
 QString el(Element e) { return elementText(e); }
 
 // An error text, or the person.
-std::variant<QString, Person> readPerson(const ServiceRequest &req)
+std::variant<QString, Person> readPerson(const QString &surname, const QString &given,
+                                         const QString &sex, const QString &year,
+                                         const QString &month, const QString &day)
 {
     Person p;
-    p.surname = req.value(QStringLiteral("txtMFirstName")).simplified().remove(QLatin1Char(' '));
-    p.given = req.value(QStringLiteral("txtMLastName")).simplified().remove(QLatin1Char(' '));
-    p.sex = req.value(QStringLiteral("sex1")).trimmed();
+    p.surname = surname.simplified().remove(QLatin1Char(' '));
+    p.given = given.simplified().remove(QLatin1Char(' '));
+    p.sex = sex.trimmed();
     if (p.surname.isEmpty() || p.given.isEmpty())
         return QStringLiteral("姓和名都要填写，才能按名字推算。");
     if (splitCharacters(p.surname).size() > 2 || splitCharacters(p.given).size() > 3)
@@ -86,10 +88,8 @@ std::variant<QString, Person> readPerson(const ServiceRequest &req)
         return QStringLiteral("性别请选“男”或“女”。");
     p.male = p.sex == QStringLiteral("男");
     QString error;
-    const auto chart = ComputeBaziChart(req.value(QStringLiteral("year1")).trimmed(),
-                                        req.value(QStringLiteral("month1")).trimmed(),
-                                        req.value(QStringLiteral("day1")).trimmed(), kUnknownHourText,
-                                        &error);
+    const auto chart = ComputeBaziChart(year.trimmed(), month.trimmed(), day.trimmed(),
+                                        kUnknownHourText, &error);
     if (!chart)
         return QStringLiteral("出生日期有误：%1。请选择一个真实存在的日期。").arg(error);
     p.chart = *chart;
@@ -99,6 +99,14 @@ std::variant<QString, Person> readPerson(const ServiceRequest &req)
     p.starIndex = int(std::max<qsizetype>(0, kStars.indexOf(chart->starSign)));
     p.nayin = elementFromText(chart->nayinElement);
     return p;
+}
+
+std::variant<QString, Person> readPerson(const ServiceRequest &req)
+{
+    return readPerson(req.value(QStringLiteral("txtMFirstName")),
+                      req.value(QStringLiteral("txtMLastName")), req.value(QStringLiteral("sex1")),
+                      req.value(QStringLiteral("year1")), req.value(QStringLiteral("month1")),
+                      req.value(QStringLiteral("day1")));
 }
 
 // ---- the pieces --------------------------------------------------------------------------
@@ -694,6 +702,15 @@ ServiceReply analysisPage(const ServiceRequest &req, const QString &caption, boo
 }
 
 } // namespace
+
+QString analysisInputProblem(const QString &surname, const QString &given, const QString &sex,
+                             const QString &year, const QString &month, const QString &day)
+{
+    const auto person = readPerson(surname, given, sex, year, month, day);
+    if (const QString *problem = std::get_if<QString>(&person))
+        return *problem;
+    return {};
+}
 
 void registerAnalysisPages(ContentService &service, std::function<QDate()> clock)
 {

@@ -18,6 +18,7 @@ struct EnglishName {
     int decade = 0;
     QString reading;
     QString origin;
+    QString basis; // "通行", or the table the reading was spelt by ("西班牙语译音表")
 };
 
 // The built-in list (data/service/english_names.txt), in the order of popularity.
@@ -30,9 +31,9 @@ const QList<EnglishName> &englishNames()
             if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
                 continue;
             const QStringList f = line.split(QLatin1Char('|'));
-            if (f.size() != 7 || f[0].isEmpty() || f[5].isEmpty())
+            if (f.size() != 8 || f[0].isEmpty() || f[5].isEmpty())
                 continue;
-            out.append({f[0], f[0].toLower(), f[1], f[3].toInt(), f[4].toInt(), f[5], f[6]});
+            out.append({f[0], f[0].toLower(), f[1], f[3].toInt(), f[4].toInt(), f[5], f[6], f[7]});
         }
         return out;
     }();
@@ -78,10 +79,13 @@ QString EnglishNameSearchReply(const QString &key1, const QString &key2, const Q
         if (!any && !(!key1.isEmpty() && n.lower.startsWith(key1)) &&
             !(!key2.isEmpty() && n.lower.startsWith(key2)))
             continue;
-        // name/reading/leaning/origin/famous bearer/extra information
+        // name/reading/leaning/origin/famous bearer/extra information; a reading that is no
+        // customary form says which table spelt it.
+        QString extra = QStringLiteral("人气排名第%1位，流行于%2年代").arg(n.rank).arg(n.decade);
+        if (n.basis != QStringLiteral("通行"))
+            extra += QStringLiteral("；中文读音按%1拼写").arg(n.basis);
         reply += n.name + QLatin1Char('/') + n.reading + QLatin1Char('/') + n.leaning +
-                 QLatin1Char('/') + n.origin + QLatin1Char('/') + QLatin1Char('/') +
-                 QStringLiteral("人气排名第%1位，流行于%2年代").arg(n.rank).arg(n.decade) +
+                 QLatin1Char('/') + n.origin + QLatin1Char('/') + QLatin1Char('/') + extra +
                  QStringLiteral("\r\n");
         if (++count >= maxRows)
             break;

@@ -160,19 +160,8 @@ ServiceReply boyGirlPage(const ServiceRequest &req)
 ServiceReply mobilePage(const ServiceRequest &req)
 {
     const QString number = req.value(QStringLiteral("mobile")).trimmed();
-    QString text;
-    bool digits = !number.isEmpty();
-    for (QChar c : number)
-        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (number.isEmpty()) {
-        text = QStringLiteral("没有收到号码，请输入11位手机号码后再查询。");
-    } else if (!digits) {
-        text = QStringLiteral("手机号码只由数字组成，“%1”里有别的字符，请检查后重新输入。")
-                   .arg(htmlEscape(number.left(24)));
-    } else if (number.size() != 11 || number.at(0) != QLatin1Char('1')) {
-        text = QStringLiteral("手机号码是以1开头的11位数字，您输入的是%1位，请检查后重新输入。")
-                   .arg(number.size());
-    } else {
+    QString text = htmlEscape(mobileNumberProblem(number));
+    if (text.isEmpty()) {
         const int lastFour = number.right(4).toInt();
         int n = lastFour % 80;
         if (n == 0)
@@ -194,6 +183,33 @@ ServiceReply mobilePage(const ServiceRequest &req)
 }
 
 } // namespace
+
+QString mobileNumberProblem(const QString &number)
+{
+    bool digits = !number.isEmpty();
+    for (QChar c : number)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (number.isEmpty())
+        return QStringLiteral("没有收到号码，请输入11位手机号码后再查询。");
+    if (!digits)
+        return QStringLiteral("手机号码只由数字组成，“%1”里有别的字符，请检查后重新输入。")
+            .arg(number.left(24));
+    if (number.size() != 11)
+        return QStringLiteral("手机号码是11位数字，您输入的是%1位，请检查后重新输入。").arg(number.size());
+    if (number.at(0) != QLatin1Char('1'))
+        return QStringLiteral("手机号码都以1开头，“%1”的第一位是%2，请检查后重新输入。")
+            .arg(number, number.left(1));
+    return {};
+}
+
+QString boyGirlProblem(int age, int month)
+{
+    if (boyGirlChartSaysGirl(age, month))
+        return {};
+    return QStringLiteral("这张表只列出了虚岁18到45岁、农历一到十二月，虚岁%1岁、农历%2月不在表内。")
+        .arg(age)
+        .arg(month);
+}
 
 QString liangQianText(int qian)
 {

@@ -2,6 +2,7 @@
 #include "calendar/calendar.h"
 #include "calendar/chart_picture.h"
 #include "calendar/favourable.h"
+#include "calendar/solar_time.h"
 #include "core/gbk.h"
 #include "core/paths.h"
 
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 using namespace jm;
@@ -222,14 +224,16 @@ private slots:
         QTest::addColumn<QString>("pillars");
         QTest::addColumn<QString>("note");
         QTest::newRow("立春") << QStringList{"2008", "2", "4"} << QStringLiteral("丁亥 癸丑 甲戌")
-                            << QStringLiteral("当天19时00分交立春，年柱、月柱以此为界：此前出生为丁亥年"
-                                              "癸丑月，属猪；此后出生为戊子年甲寅月，属鼠。以上按当天"
-                                              "正午排出。\r\n");
+                              << QStringLiteral(
+                                     "当天19时00分交立春，年柱、月柱以此为界：此前出生为丁亥年"
+                                     "癸丑月，属猪；此后出生为戊子年甲寅月，属鼠。以上按当天"
+                                     "正午排出。\r\n");
         QTest::newRow("寒露") << QStringList{"2008", "10", "8"} << QStringLiteral("戊子 壬戌 辛巳")
-                            << QStringLiteral("当天5时56分交寒露，月柱以此为界：此前出生为辛酉月，"
-                                              "此后出生为壬戌月。以上按当天正午排出。\r\n");
-        QTest::newRow("an ordinary day") << QStringList{"2008", "3", "6"}
-                                         << QStringLiteral("戊子 乙卯 乙巳") << QString();
+                              << QStringLiteral(
+                                     "当天5时56分交寒露，月柱以此为界：此前出生为辛酉月，"
+                                     "此后出生为壬戌月。以上按当天正午排出。\r\n");
+        QTest::newRow("an ordinary day")
+            << QStringList{"2008", "3", "6"} << QStringLiteral("戊子 乙卯 乙巳") << QString();
     }
     void unknownHourOnTermDay()
     {
@@ -254,7 +258,7 @@ private slots:
         const auto full = ComputeBaziChart("2008", "9", "10", "15");
         const auto three = ComputeBaziChart("2008", "9", "10", QStringLiteral("未知"));
         QVERIFY(full && three);
-        QCOMPARE(ElementCounts(*full), (std::array<int, 5>{4, 0, 2, 0, 2}));   // 金木水火土
+        QCOMPARE(ElementCounts(*full), (std::array<int, 5>{4, 0, 2, 0, 2})); // 金木水火土
         QCOMPARE(ElementCounts(*three), (std::array<int, 5>{2, 0, 2, 0, 2}));
         const QString html = chartPictureHtml(*full);
         QCOMPARE(html.count(QStringLiteral(">缺<")), 2);
@@ -817,43 +821,259 @@ private slots:
     // The favourable element of charts whose reading is published. Each of them is a worked
     // example that popular books on the four pillars reprint again and again, always with the
     // verdict given here; the pillars are set directly, since some births lie before 1900.
-    void favourableElement_data()
+    // The favourable element of every chart of the table in tests/data/calendar, each with the
+    // verdict of the book it comes from; and on every chart the rules that tie 用神, 喜神 and 忌神
+    // together, and the six steps of the reasoning.
+    void favourableAgainstBooks_data()
     {
         QTest::addColumn<QStringList>("pillars");
-        QTest::addColumn<bool>("strong");
+        QTest::addColumn<QString>("strength");
         QTest::addColumn<QString>("element");
-        // 丁火 born in the 子 month of winter water, two 甲 stems to feed it: weak, wants wood.
-        // (The chart of Mao Zedong, the most reprinted modern example.)
-        QTest::newRow("丁火 in 子") << QStringList{"癸巳", "甲子", "丁酉", "甲辰"} << false << "木";
-        // 庚金 born in 酉 with its blade in season: strong, 丙丁 fire to forge it.
-        // (The chart of the Qianlong emperor.)
-        QTest::newRow("庚金 in 酉") << QStringList{"辛卯", "丁酉", "庚午", "丙子"} << true << "火";
-        // 己土 born in 戌, fed by 巳午 fire: strong, the two 庚 stems drain it.
-        // (The chart of Chiang Kai-shek.)
-        QTest::newRow("己土 in 戌") << QStringList{"丁亥", "庚戌", "己巳", "庚午"} << true << "金";
-        // 丙火 born in 亥 between two 亥 and wet earth: weak, wood to kindle it.
-        // (The chart of Zeng Guofan.)
-        QTest::newRow("丙火 in 亥") << QStringList{"辛未", "己亥", "丙辰", "己亥"} << false << "木";
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("avoid");
+        QTest::addColumn<QString>("rule");
+        const QStringList lines =
+            referenceLines(JM_TEST_DATA_DIR "/calendar/favourable_charts.txt");
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : lines) {
+            const QStringList cells = line.split(u'|');
+            QVERIFY2(cells.size() == 8, qPrintable(line));
+            QTest::newRow(qPrintable(cells[0] + u' ' + cells[6]))
+                << cells[0].split(u' ') << cells[1] << cells[2] << cells[3] << cells[4] << cells[5];
+        }
     }
 
-    void favourableElement()
+    void favourableAgainstBooks()
     {
         QFETCH(QStringList, pillars);
-        QFETCH(bool, strong);
+        QFETCH(QString, strength);
         QFETCH(QString, element);
+        QFETCH(QString, second);
+        QFETCH(QString, avoid);
+        QFETCH(QString, rule);
         BaziChart c;
         c.yearPillar = pillars[0];
         c.monthPillar = pillars[1];
         c.dayPillar = pillars[2];
-        c.hourPillar = pillars[3];
+        c.hourPillar = pillars.value(3);
+        c.hourKnown = pillars.size() == 4;
         const FavourableElement f = ComputeFavourableElement(c);
-        QCOMPARE(f.strong, strong);
-        QCOMPARE(f.element, element);
+        const QString dash = QStringLiteral("-");
+        if (strength != dash)
+            QCOMPARE(f.strong ? QStringLiteral("强") : QStringLiteral("弱"), strength);
+        if (element != dash)
+            QCOMPARE(f.element, element);
+        if (second != dash)
+            QCOMPARE(f.second, second);
+        for (QChar e : avoid)
+            if (e != u'-')
+                QVERIFY2(f.avoid.contains(e), qPrintable(f.avoid));
+        if (rule != dash)
+            QCOMPARE(f.rule, rule);
+
+        // 喜神 gives birth to 用神 or is born of it, never overcomes it; 忌神 start with what
+        // overcomes 用神 and hold neither 用神 nor 喜神.
+        const QString order = QStringLiteral("木火土金水");
+        const qsizetype u = order.indexOf(f.element), x = order.indexOf(f.second);
+        QVERIFY(u >= 0 && x >= 0);
+        QVERIFY2(x == (u + 4) % 5 || x == (u + 1) % 5, qPrintable(f.element + f.second));
+        QCOMPARE(f.avoid.front(), order[(u + 3) % 5]);
+        QVERIFY(!f.avoid.contains(f.element) && !f.avoid.contains(f.second));
         QCOMPARE(f.strong, f.support >= f.oppose);
-        QVERIFY(!f.threePillars);
-        QVERIFY2(f.reasoning.contains(strong ? QStringLiteral("偏强") : QStringLiteral("偏弱")),
-                 qPrintable(f.reasoning));
-        QVERIFY(f.reasoning.contains(pillars[2].left(1)));
+        QCOMPARE(f.support, f.monthSupport + f.branchSupport + f.stemSupport);
+        QCOMPARE(f.threePillars, pillars.size() == 3);
+        QCOMPARE(f.dayMaster.left(1), pillars[2].left(1));
+        const QStringList steps = f.reasoning.split(QStringLiteral("\r\n"));
+        const QStringList heads = {QStringLiteral("一、得令"),
+                                   QStringLiteral("二、得地"),
+                                   QStringLiteral("三、得势"),
+                                   QStringLiteral("四、强弱"),
+                                   QStringLiteral("五、取用（") + f.rule,
+                                   QStringLiteral("六、喜忌")};
+        qsizetype at = 0;
+        for (const QString &head : heads) {
+            while (at < steps.size() && !steps[at].startsWith(head))
+                ++at;
+            QVERIFY2(at < steps.size(), qPrintable(head + u'\n' + f.reasoning));
+        }
+        QVERIFY(f.reasoning.contains(f.strong ? QStringLiteral("日主偏强")
+                                              : QStringLiteral("日主偏弱")));
+        QVERIFY(FavourableText(f).startsWith(
+            QStringLiteral("喜用神：用神%1，喜神%2；忌神").arg(f.element, f.second)));
+    }
+
+    // The longitude correction of two cities and the equation of time against the published
+    // tables. The city table is the "中国各主要城市平太阳时差对照表" reprinted in many almanacs and
+    // 命理 books (北京 116°28′ −14分08秒, 上海 121°26′ +5分44秒); our coordinates come from the
+    // gazetteer, so the two may differ by the few hundredths of a degree between the places
+    // measured. The equation of time: the 真平太阳时时差 table printed with the worked example
+    // "乌鲁木齐 东经87.36°，北京时间2月15日6:00 → 真太阳时3:35:21" (its year is not given; the
+    // values repeat within seconds every four years), and Duffett-Smith, "Practical Astronomy
+    // with your Calculator": 27 July 1980 at noon (UT), −6分25秒.
+    void solarTimeAgainstPublishedTables()
+    {
+        struct City {
+            const char16_t *name;
+            double publishedMinutes;
+        };
+        for (const City &c : {City{u"北京市", -(14 + 8 / 60.0)}, City{u"上海市", 5 + 44 / 60.0}}) {
+            const QList<BirthPlace> found = FindBirthPlaces(QString::fromUtf16(c.name));
+            QCOMPARE(found.size(), 1);
+            const double ours = (found.front().longitude - 120) * 4;
+            QVERIFY2(std::fabs(ours - c.publishedMinutes) * 60 < 30,
+                     qPrintable(QString::fromUtf16(c.name) + minutesText(ours)));
+        }
+        struct Equation {
+            SolarDateTime beijing;
+            double publishedMinutes;
+        };
+        const Equation table[] = {
+            {{{2010, 1, 19}, 12, 0, 0}, -(10 + 28 / 60.0)},
+            {{{2010, 2, 1}, 12, 0, 0}, -(13 + 44 / 60.0)},
+            {{{2010, 2, 11}, 12, 0, 0}, -(14 + 14 / 60.0)},
+            {{{2010, 2, 15}, 12, 0, 0}, -(14 + 5 / 60.0)},
+            {{{1980, 7, 27}, 20, 0, 0}, -(6 + 25 / 60.0)},
+        };
+        for (const Equation &e : table) {
+            const double ours = EquationOfTimeMinutes(e.beijing);
+            QVERIFY2(std::fabs(ours - e.publishedMinutes) * 60 < 30, qPrintable(minutesText(ours)));
+        }
+        // The worked example, with the example's own longitude.
+        const TrueSolarTime t = ToTrueSolarTime(SolarDateTime{{2010, 2, 15}, 6, 0, 0}, 87.36);
+        const int seconds = t.solar.hour * 3600 + t.solar.minute * 60 + t.solar.second;
+        QVERIFY2(std::abs(seconds - (3 * 3600 + 35 * 60 + 21)) < 30,
+                 qPrintable(QStringLiteral("%1:%2:%3")
+                                .arg(t.solar.hour)
+                                .arg(t.solar.minute)
+                                .arg(t.solar.second)));
+        QVERIFY(!t.summerTime);
+    }
+
+    // China's summer time of 1986-1991 against the time-zone database of this machine, hour by
+    // hour (the hour repeated when the clocks went back is read as summer time, so its second
+    // occurrence is left out).
+    void summerTimeAgainstZoneDatabase()
+    {
+        const QTimeZone zone("Asia/Shanghai");
+        if (!zone.isValid())
+            QSKIP("no time-zone database here");
+        QDateTime instant(QDate(1985, 1, 1), QTime(0, 0), Qt::UTC);
+        const QDateTime stop(QDate(1993, 1, 1), QTime(0, 0), Qt::UTC);
+        int summerHours = 0;
+        for (; instant < stop; instant = instant.addSecs(3600)) {
+            const bool dst = zone.isDaylightTime(instant);
+            const QDateTime local = instant.toTimeZone(zone);
+            const SolarDateTime clock{
+                {local.date().year(), local.date().month(), local.date().day()},
+                local.time().hour(),
+                0,
+                0};
+            const bool repeated = !dst && zone.isDaylightTime(instant.addSecs(-3600));
+            if (repeated)
+                continue;
+            QVERIFY2(IsChinaSummerTime(clock) == dst, qPrintable(local.toString(Qt::ISODate)));
+            summerHours += dst;
+        }
+        QVERIFY(summerHours > 6 * 3000);
+        // A clock time in summer time is an hour ahead of Beijing standard time.
+        const TrueSolarTime t = ToTrueSolarTime(SolarDateTime{{1988, 7, 1}, 0, 30, 0}, 120);
+        QVERIFY(t.summerTime);
+        QCOMPARE(t.beijing.date, (SolarDate{1988, 6, 30}));
+        QCOMPARE(t.beijing.hour, 23);
+    }
+
+    // The chart by the true solar time: the day and hour pillars follow the sun at the birthplace,
+    // the year and month the moment in Beijing time; the line says what was done.
+    void chartBySolarTime()
+    {
+        SolarTimeOptions o;
+        o.enabled = true;
+        o.minute = 30;
+        o.place = FindBirthPlaces(QStringLiteral("北京市")).value(0);
+        QString error;
+        auto chart = ComputeBaziChart("2008", "9", "10", "14", &error, o);
+        QVERIFY2(chart, qPrintable(error));
+        QVERIFY2(
+            QRegularExpression(
+                QStringLiteral("^真太阳时 14:\\d\\d（北京时间 14:30，东经116\\.\\d\\d°，北京市；"))
+                .match(chart->solarTimeText)
+                .hasMatch(),
+            qPrintable(chart->solarTimeText));
+        QVERIFY(chart->chartText.contains(QStringLiteral("(星期三)\r\n\r\n") +
+                                          chart->solarTimeText + QStringLiteral("\r\n\r\n农历")));
+
+        // Urumqi, 15:00 Beijing time: about 12:50 by the sun, the 午 hour, not 申.
+        o.minute = 0;
+        o.place = FindBirthPlaces(QStringLiteral("乌鲁木齐市")).value(0);
+        chart = ComputeBaziChart("2008", "9", "10", "15", &error, o);
+        QVERIFY(chart && chart->solarTimeApplied);
+        QCOMPARE(chart->pillarsText, QStringLiteral("戊子 辛酉 癸丑 戊午"));
+        QCOMPARE(chart->hourBranchText, QStringLiteral("午时"));
+        // 23:00 in Urumqi is evening by the sun: the day does not turn.
+        const auto clock = ComputeBaziChart("2008", "9", "10", "23");
+        chart = ComputeBaziChart("2008", "9", "10", "23", &error, o);
+        QVERIFY(clock && chart);
+        QCOMPARE(chart->dayPillar, QStringLiteral("癸丑"));
+        QVERIFY(clock->dayPillar != chart->dayPillar);
+        // 立春 2008 came at 2008-02-04 19:00 Beijing time: a birth at 20:00 in Urumqi is after it,
+        // though the sun there says 17:30.
+        chart = ComputeBaziChart("2008", "2", "4", "20", &error, o);
+        QVERIFY(chart);
+        QCOMPARE(chart->yearPillar, QStringLiteral("戊子"));
+        QCOMPARE(chart->monthPillar, QStringLiteral("甲寅"));
+        QVERIFY(chart->solarTimeText.startsWith(QStringLiteral("真太阳时 17:")));
+
+        // Without a place: the clock's chart, and the line says why.
+        o.place.reset();
+        chart = ComputeBaziChart("2008", "9", "10", "15", &error, o);
+        QVERIFY(chart && !chart->solarTimeApplied);
+        QCOMPARE(chart->pillarsText, QStringLiteral("戊子 辛酉 癸丑 庚申"));
+        QVERIFY(chart->solarTimeText.contains(QStringLiteral("没有选出生地")));
+    }
+
+    // Places by their names, short names and with their prefecture; ambiguous and unknown names.
+    void birthPlaces_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("municipality") << "北京" << QStringList{"北京市"};
+        QTest::newRow("district short") << "海淀" << QStringList{"北京市海淀区"};
+        QTest::newRow("with prefecture") << "石家庄长安区" << QStringList{"河北省石家庄市长安区"};
+        QTest::newRow("prefecture before county") << "吉林" << QStringList{"吉林省吉林市"};
+        QTest::newRow("ambiguous") << "朝阳区" << QStringList{"北京市朝阳区", "吉林省长春市朝阳区"};
+        QTest::newRow("autonomous county")
+            << "长阳土家族自治县" << QStringList{"湖北省宜昌市长阳土家族自治县"};
+        QTest::newRow("unknown") << "火星" << QStringList{};
+    }
+
+    void birthPlaces()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        QStringList names;
+        for (const BirthPlace &p : FindBirthPlaces(text)) {
+            names.append(p.fullName());
+            QVERIFY(p.longitude > 73 && p.longitude < 136 && p.latitude > 3 && p.latitude < 54);
+        }
+        QCOMPARE(names, found);
+    }
+
+    void cliSolarTime()
+    {
+#ifndef JM_CLI_PATH
+        QSKIP("jiaming-cli is not part of this build");
+#endif
+        Run r = cli({"chart", "2008", "9", "10", "14:30", "--solar-time", "--place", "北京市"});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("\n真太阳时 14:")), qPrintable(r.out));
+        r = cli({"chart", "2008", "9", "10", "14", "--solar-time", "--place", "朝阳区"});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains(QStringLiteral("北京市朝阳区")));
+        r = cli({"chart", "2008", "9", "10", "14:30"});
+        QCOMPARE(r.code, 2);
+        r = cli({"chart", "2008", "9", "10", "14", "--solar-time"});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains(QStringLiteral("出生地")));
     }
 
     // Without the hour three pillars are read and the text says so; the setting overrides the
@@ -869,10 +1089,12 @@ private slots:
         const QString computed = f.element;
         OverrideFavourableElement(f, QStringLiteral("x"));
         QVERIFY(!f.overridden);
-        const QString other = computed == QStringLiteral("火") ? QStringLiteral("土") : QStringLiteral("火");
+        const QString other =
+            computed == QStringLiteral("火") ? QStringLiteral("土") : QStringLiteral("火");
         OverrideFavourableElement(f, other);
         QCOMPARE(f.element, other);
         QCOMPARE(f.computed, computed);
+        QVERIFY(f.second.isEmpty() && f.avoid.isEmpty());
         QVERIFY(FavourableText(f).contains(QStringLiteral("在设置中指定")));
         QVERIFY(ComputeFavourableElement(BaziChart()).element.isEmpty());
         QVERIFY(FavourableText(ComputeFavourableElement(BaziChart())).isEmpty());

@@ -698,10 +698,22 @@ private slots:
         QTest::newRow("a side for the heart") << QStringList{"fortune", "forecast", "心惊", "左", "3"} << 2 << "usage";
         QTest::newRow("no such period") << QStringList{"fortune", "forecast", "眼跳", "右", "12"} << 2 << "1 … 11";
         QTest::newRow("birthday 9-10") << QStringList{"fortune", "luckycode", "9", "10"} << 0 << "9月10日的生日密码\n星座：处女座";
-        QTest::newRow("30 February") << QStringList{"fortune", "luckycode", "2", "30"} << 1 << "没有这一天的生日密码";
+        QTest::newRow("30 February") << QStringList{"fortune", "luckycode", "2", "30"} << 2 << "没有这一天的生日密码";
         QTest::newRow("a zodiac page") << QStringList{"fortune", "luckycode", "--zodiac", "鼠"} << 0 << "鼠的属相密码";
         QTest::newRow("blood A-AB") << QStringList{"fortune", "blood", "A", "ab"} << 0 << "「男生」血型为「A」,「女生」血型为「AB」\n\n「血型配对」结果：由相爱、尊敬定局 \n";
         QTest::newRow("blood C") << QStringList{"fortune", "blood", "C", "O"} << 2 << "O, A, B, AB";
+        // Every kind refuses input outside what its reading accepts as bad usage, in words.
+        QTest::newRow("mobile") << QStringList{"fortune", "mobile", "13812345678"} << 0 << "13812345678";
+        QTest::newRow("mobile with letters") << QStringList{"fortune", "mobile", "12ab"} << 2 << "只由数字组成";
+        QTest::newRow("mobile too short") << QStringList{"fortune", "mobile", "1381234"} << 2 << "11位数字，您输入的是7位";
+        QTest::newRow("mobile not from 1") << QStringList{"fortune", "mobile", "23812345678"} << 2 << "以1开头";
+        QTest::newRow("boy or girl") << QStringList{"fortune", "boygirl", "25", "1"} << 0 << "千金";
+        QTest::newRow("mother aged 5, month 13") << QStringList{"fortune", "boygirl", "5", "13"} << 2 << "不在表内";
+        QTest::newRow("bone weight") << QStringList{"fortune", "boneweight", "2008", "9", "10", "15"} << 0 << "四两七钱";
+        QTest::newRow("bone weight of 30 February") << QStringList{"fortune", "boneweight", "2008", "2", "30", "15"} << 2 << "没有30日";
+        QTest::newRow("bone weight at hour 24") << QStringList{"fortune", "boneweight", "2008", "9", "10", "24"} << 2 << "0到23点";
+        QTest::newRow("analysis of 30 February") << QStringList{"fortune", "analysis", "今日运气", "张", "伟", "--birth", "2008-2-30"} << 2 << "出生日期有误";
+        QTest::newRow("analysis of a long name") << QStringList{"fortune", "analysis", "今日运气", "张", "伟伟伟伟", "--birth", "2008-2-3"} << 2 << "太长了";
     }
     void folkReadings()
     {

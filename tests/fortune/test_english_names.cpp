@@ -19,31 +19,32 @@ private slots:
             const char *key1;
             const char *key2;
         } cases[] = {
-            {u"思远", "s", "s"}, {u"晓", "sh", "x"},   {u"奇", "ch", "q"}, {u"安", "a", "i"},
-            {u"嘉 怡", "j", "g"}, {u"可", "k", "ch"}, {u"欧", "o", "a"}, {u"雨", "y", "e"},
-            {u"子", "z", "th"},  {u"晨", "c", "s"},   {u"明", "m", "m"},
-            {u"晓明亮", "", ""},  {u"", "", ""},       {u"ab", "", ""},
+            {u"思远", "s", "s"},  {u"晓", "sh", "x"}, {u"奇", "ch", "q"}, {u"安", "a", "i"},
+            {u"嘉 怡", "j", "g"}, {u"可", "k", "ch"}, {u"欧", "o", "a"},  {u"雨", "y", "e"},
+            {u"子", "z", "th"},   {u"晨", "c", "s"},  {u"明", "m", "m"},  {u"晓明亮", "", ""},
+            {u"", "", ""},        {u"ab", "", ""},
         };
         for (const auto &c : cases) {
             const EnglishNameKeys keys = EnglishNameKeysFor(QString::fromUtf16(c.given));
             QCOMPARE(keys.key1, QString::fromLatin1(c.key1));
             QCOMPARE(keys.key2, QString::fromLatin1(c.key2));
         }
-        QCOMPARE(EnglishNameQueryPath(EnglishNameKeysFor(QStringLiteral("晓")), EnglishNameSex::Girl),
-                 QStringLiteral("/ename/search123.asp?key1=sh&key2=x&xb=女"));
+        QCOMPARE(
+            EnglishNameQueryPath(EnglishNameKeysFor(QStringLiteral("晓")), EnglishNameSex::Girl),
+            QStringLiteral("/ename/search123.asp?key1=sh&key2=x&xb=女"));
     }
 
     // Lines of more than five fields become rows in reply order; the length range drops names
     // outside it; "<br>" separates fields like "/".
     void replyRows()
     {
-        const QString reply = QStringLiteral(
-            "Christopher/克里斯托弗/男性化/希腊语//人气排名第12位\r\n"
-            "Max/马克斯/男性化///人气排名第200位\r\n"
-            "short/line/only\r\n"
-            "\r\n"
-            "Mary Ann<BR>玛丽安<br>女性化<br><br>某人<br>流行于1950年代\r\n"
-            "Oliver/奥利弗/男性化/来源/名人/\r\n");
+        const QString reply =
+            QStringLiteral("Christopher/克里斯托弗/男性化/希腊语//人气排名第12位\r\n"
+                           "Max/马克斯/男性化///人气排名第200位\r\n"
+                           "short/line/only\r\n"
+                           "\r\n"
+                           "Mary Ann<BR>玛丽安<br>女性化<br><br>某人<br>流行于1950年代\r\n"
+                           "Oliver/奥利弗/男性化/来源/名人/\r\n");
         const QList<EnglishNameRow> rows = ParseEnglishNameReply(reply, 3, 10);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0].name, QStringLiteral("Max"));
@@ -85,7 +86,8 @@ private slots:
             r.method = "GET";
             r.path = QStringLiteral("/ename/search123.asp");
             for (const QString &pair : query.split(QLatin1Char('&')))
-                r.query.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+                r.query.insert(pair.section(QLatin1Char('='), 0, 0),
+                               pair.section(QLatin1Char('='), 1));
             return service.dispatch(r);
         };
         const ServiceReply girls = ask(QStringLiteral("key1=sh&key2=x&xb=女"));
@@ -111,10 +113,59 @@ private slots:
         QCOMPARE(boys.first().name, QStringLiteral("James"));
         QCOMPARE(boys.first().reading, QStringLiteral("詹姆斯"));
 
-        for (const QString &bad : {QStringLiteral("key1=1&key2=a&xb=男"),
-                                   QStringLiteral("key1=a&key2=&xb=男女"),
-                                   QStringLiteral("key1=abcdef&key2=a&xb=中性"),
-                                   QStringLiteral("key1=é&key2=a&xb=女")}) {
+        // Forms in common use; names of other languages spelt by their own language; a form that
+        // is no customary one says which table spelt it.
+        const struct {
+            const char *name;
+            const char16_t *xb;
+            const char16_t *reading;
+            const char16_t *table; // nullptr: a customary form, no mark
+        } forms[] = {
+            {"Ximena", u"女", u"希梅娜", u"西班牙语译音表"},
+            {"Javier", u"男", u"哈维尔", nullptr},
+            {"Jorge", u"男", u"豪尔赫", nullptr},
+            {"Giovanni", u"男", u"乔瓦尼", nullptr},
+            {"Ahmed", u"男", u"艾哈迈德", nullptr},
+            {"Jose", u"男", u"何塞", nullptr},
+            {"Juan", u"男", u"胡安", nullptr},
+            {"Alejandro", u"男", u"亚历杭德罗", nullptr},
+            {"Miguel", u"男", u"米格尔", nullptr},
+            {"Diego", u"男", u"迭戈", nullptr},
+            {"Omar", u"男", u"奥马尔", nullptr},
+            {"Andre", u"男", u"安德烈", nullptr},
+            {"Rene", u"中性", u"勒内", nullptr},
+            {"Gianna", u"女", u"贾娜", u"意大利语译音表"},
+            {"Jude", u"男", u"裘德", nullptr},
+            {"Jon", u"男", u"乔恩", nullptr},
+            {"Lynne", u"女", u"琳恩", nullptr},
+            {"Marshall", u"男", u"马歇尔", nullptr},
+            {"Graham", u"男", u"格雷厄姆", nullptr},
+            {"Ashley", u"女", u"阿什莉", nullptr},
+            {"Michael", u"男", u"迈克尔", nullptr},
+            {"Brantley", u"男", u"布兰特利", u"英语译音表"},
+        };
+        for (const auto &f : forms) {
+            const QString name = QString::fromLatin1(f.name);
+            const ServiceReply r = ask(QStringLiteral("key1=%1&key2=&xb=%2")
+                                           .arg(name.left(3).toLower(), QString::fromUtf16(f.xb)));
+            const QList<EnglishNameRow> found = ParseEnglishNameReply(fromGbk(r.body), 1, 20);
+            const auto it =
+                std::find_if(found.begin(), found.end(),
+                             [&](const EnglishNameRow &row) { return row.name == name; });
+            QVERIFY2(it != found.end(), f.name);
+            QCOMPARE(it->reading, QString::fromUtf16(f.reading));
+            if (f.table)
+                QVERIFY2(it->extra.contains(
+                             QStringLiteral("中文读音按%1拼写").arg(QString::fromUtf16(f.table))),
+                         qPrintable(it->extra));
+            else
+                QVERIFY2(!it->extra.contains(QStringLiteral("译音表")), qPrintable(it->extra));
+        }
+
+        for (const QString &bad :
+             {QStringLiteral("key1=1&key2=a&xb=男"), QStringLiteral("key1=a&key2=&xb=男女"),
+              QStringLiteral("key1=abcdef&key2=a&xb=中性"),
+              QStringLiteral("key1=é&key2=a&xb=女")}) {
             const ServiceReply r = ask(bad);
             QCOMPARE(r.status, 400);
             QVERIFY(ParseEnglishNameReply(fromGbk(r.body), 1, 20).isEmpty());

@@ -17,6 +17,7 @@
 using namespace jm;
 
 Q_DECLARE_METATYPE(jm::TextFilterCriteria)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -372,15 +373,29 @@ private slots:
                                     QStringLiteral("张(11)伟(11)")));
     }
 
+    void givenNameForReport_data()
+    {
+        QTest::addColumn<QString>("fullName");
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<std::optional<QString>>("given");
+        QTest::newRow("one-character surname") << "张三丰" << "张" << std::optional<QString>("三丰");
+        QTest::newRow("two-character surname") << "欧阳明" << "欧阳" << std::optional<QString>("明");
+        QTest::newRow("surname alone") << "林" << "林" << std::optional<QString>(QString());
+        QTest::newRow("given name as the surname") << "林林" << "林" << std::optional<QString>("林");
+        QTest::newRow("other surname") << "李三丰" << "张" << std::optional<QString>();
+        // The surname again inside the given name stays there.
+        QTest::newRow("surname repeated first") << "山山思" << "山" << std::optional<QString>("山思");
+        QTest::newRow("surname repeated last") << "林麟林" << "林" << std::optional<QString>("麟林");
+        QTest::newRow("surname in the middle") << "王王张" << "王" << std::optional<QString>("王张");
+        QTest::newRow("two-character twice") << "欧阳欧阳" << "欧阳" << std::optional<QString>("欧阳");
+    }
+
     void givenNameForReport()
     {
-        QCOMPARE(GivenNameForReport(QStringLiteral("张三丰"), QStringLiteral("张")),
-                 std::optional<QString>(QStringLiteral("三丰")));
-        QCOMPARE(GivenNameForReport(QStringLiteral("欧阳明"), QStringLiteral("欧阳")),
-                 std::optional<QString>(QStringLiteral("明")));
-        QCOMPARE(GivenNameForReport(QStringLiteral("林林"), QStringLiteral("林")),
-                 std::optional<QString>(QString()));
-        QCOMPARE(GivenNameForReport(QStringLiteral("李三丰"), QStringLiteral("张")), std::nullopt);
+        QFETCH(QString, fullName);
+        QFETCH(QString, surname);
+        QFETCH(std::optional<QString>, given);
+        QCOMPARE(GivenNameForReport(fullName, surname), given);
     }
 
     // ---- The text filter -----------------------------------------------------------------------
@@ -487,6 +502,18 @@ private slots:
             QCOMPARE(model.rows()[r].size(), 8);
         }
         QCOMPARE(model.qualityLevel(99), -1);
+
+        // The 提示 column sorts by the worst finding: warnings on top, then at the bottom.
+        model.sortByQuality(true);
+        QCOMPARE(model.cell(0, 1), QStringLiteral("范统"));
+        QCOMPARE(model.cell(1, 1), QStringLiteral("范统"));
+        for (int r = 1; r < model.rowCount(); ++r)
+            QVERIFY(model.qualityLevel(r - 1) >= model.qualityLevel(r));
+        model.sortByQuality(false);
+        QCOMPARE(model.cell(3, 1), QStringLiteral("范统"));
+        QCOMPARE(model.cell(2, 1), QStringLiteral("范统"));
+        for (int r = 1; r < model.rowCount(); ++r)
+            QVERIFY(model.qualityLevel(r - 1) <= model.qualityLevel(r));
     }
 
     // 优先喜用神: names with more given-name characters of the favoured elements first, ties in

@@ -289,6 +289,14 @@ private slots:
         QStringList got;
         for (const QString &l : lines)
             got << l.section(QLatin1Char('\t'), 1, 1);
+        // Stored and new rows together, best first and numbered in that order.
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QCOMPARE(lines[i].section(QLatin1Char('\t'), 0, 0), QString::number(i + 1));
+            if (i > 0)
+                QVERIFY2(lines[i - 1].section(QLatin1Char('\t'), 7, 7).toDouble() >=
+                             lines[i].section(QLatin1Char('\t'), 7, 7).toDouble(),
+                         qPrintable(lines[i - 1] + " / " + lines[i]));
+        }
         const QStringList expected = names(full.rows);
         QCOMPARE(QSet<QString>(got.begin(), got.end()), QSet<QString>(expected.begin(), expected.end()));
     }

@@ -53,6 +53,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QListView>
@@ -60,6 +61,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
@@ -97,6 +99,21 @@ void keepScreenshot(QWidget *window, const QString &name)
 
 } // namespace
 
+// True when the widget, as painted, has pixels of the colour (the core of its text strokes).
+bool paintsColour(QWidget *widget, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) < 12 &&
+                std::abs(c.green() - colour.green()) < 12 &&
+                std::abs(c.blue() - colour.blue()) < 12)
+                return true;
+        }
+    return false;
+}
+
 // Builds the real main window on a data folder of its own; records the message boxes it shows and
 // answers its input boxes from a queue.
 class GuiFixture {
@@ -106,6 +123,7 @@ public:
     QList<Prompt> messages;
     QList<std::optional<QString>> answers;
     QStringList questions;
+    QList<bool> yesNo; // answers to yes/no questions, yes when empty
 
     GuiFixture()
     {
@@ -120,6 +138,10 @@ public:
             [this](const QString &, const QString &prompt, const QString &) {
                 questions << prompt;
                 return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+            },
+            [this](const QString &title, const QString &text) {
+                messages.append({QMessageBox::Question, title, text});
+                return yesNo.isEmpty() ? true : yesNo.takeFirst();
             },
         });
     }
@@ -401,8 +423,15 @@ private slots:
         QCOMPARE(SortList(viewer->view(), 5), kSortBadColumn);
         QListView plain;
         QCOMPARE(SortList(&plain, 0), kSortNotReport);
-        viewer->model()->setChecked(0, true);
+        // Nothing ticked: asked first, and "no" keeps every row.
+        f.yesNo = {false};
         viewer->findChild<QPushButton *>(QStringLiteral("按钮2"))->click();
+        QCOMPARE(f.messages.last().text, QStringLiteral("没有勾选任何名字，确定全部删除?"));
+        QCOMPARE(viewer->model()->rowCount(), watery.size());
+        viewer->model()->setChecked(0, true);
+        const int asked = f.messages.size();
+        viewer->findChild<QPushButton *>(QStringLiteral("按钮2"))->click();
+        QCOMPARE(f.messages.size(), asked);
         QCOMPARE(viewer->model()->rowCount(), 1);
         const QString exported = viewer->exportText();
         QFile file(exported);
@@ -462,7 +491,10 @@ private slots:
         auto *poems = p->findChild<ResultListView *>(QStringLiteral("超级列表框xp2"));
         poems->setCurrentIndex(p->poemModel()->index(row, 0));
         QTRY_COMPARE(p->statusText(), QStringLiteral("查询完成!"));
-        QVERIFY(p->findChild<QTextBrowser *>(QStringLiteral("超文本浏览框1"))->toPlainText().contains(QStringLiteral("床前看月光")));
+        // The familiar text, and the other reading under it (the grid below takes the text alone).
+        const QString shown = p->findChild<QTextBrowser *>(QStringLiteral("超文本浏览框1"))->toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("床前明月光")));
+        QVERIFY(shown.contains(QStringLiteral("又作：床前看月光")));
         snap(p, QStringLiteral("2-poem"));
 
         p->findChild<QPushButton *>(QStringLiteral("按钮5"))->click();
@@ -522,7 +554,7 @@ private slots:
         QFile page(opened[1].toLocalFile());
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString html = fromGbk(page.readAll());
-        QVERIFY(html.contains(QStringLiteral("床前看<font color=red ><b>月</b></font><font color=red ><b>光</b></font><br><br>")));
+        QVERIFY(html.contains(QStringLiteral("床前明<font color=red ><b>月</b></font><font color=red ><b>光</b></font><br><br>")));
         // "筛选" filters the favourites with the list filter: a text the name lacks empties the
         // list, the restore brings it back from the store.
         p->findChild<QPushButton *>(QStringLiteral("按钮10"))->click();
@@ -583,7 +615,38 @@ private slots:
         const int all = hs->model()->rowCount();
         QVERIFY(all > 1000);
         QVERIFY(hs->statusText(2).startsWith(QStringLiteral("已计算 362404 / 总数 362404")));
+        QCOMPARE(hs->statusText(3), QStringLiteral("结果数 %1").arg(all));
         QVERIFY(QFile::exists(hs->storePath()));
+        // The run ends best first, numbered in that order; the number column shows the largest
+        // number in full.
+        auto scoreAt = [hs](int r) { return hs->model()->cell(r, 7).toDouble(); };
+        for (int r = 1; r < all; ++r)
+            QVERIFY2(scoreAt(r - 1) >= scoreAt(r), qPrintable(hs->model()->cell(r, 1)));
+        QCOMPARE(hs->model()->cell(all - 1, 0), QString::number(all));
+        auto *list = hs->findChild<ResultListView *>();
+        list->scrollToBottom();
+        QCoreApplication::processEvents();
+        // What the rows in view ask for.
+        const int numberNeeds = static_cast<QAbstractItemView *>(list)->sizeHintForColumn(0);
+        QVERIFY2(
+            list->header()->sectionSize(0) >= numberNeeds,
+            qPrintable(
+                QStringLiteral("%1 < %2").arg(list->header()->sectionSize(0)).arg(numberNeeds)));
+        list->scrollToTop();
+        // A click on the score header sorts lowest first, a second click highest first, as numbers.
+        list->sortByHeader(7);
+        QCOMPARE(scoreAt(0), [&] {
+            double low = scoreAt(0);
+            for (int r = 0; r < all; ++r)
+                low = std::min(low, scoreAt(r));
+            return low;
+        }());
+        for (int r = 1; r < all; ++r)
+            QVERIFY(scoreAt(r - 1) <= scoreAt(r));
+        list->sortByHeader(7);
+        for (int r = 1; r < all; ++r)
+            QVERIFY(scoreAt(r - 1) >= scoreAt(r));
+        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
         QVERIFY(hs->findChild<QPushButton *>(QStringLiteral("筛选按钮"))->isVisible());
 
         // Narrow to names with 涵, then restore from the store.
@@ -638,7 +701,18 @@ private slots:
         QCOMPARE(ReadSetting(QStringLiteral("辈份字位置")), QStringLiteral("3"));
         QCOMPARE(ReadSetting(QStringLiteral("辈份限定字3"), QStringLiteral("?")), QString());
         QCOMPARE(ReadSetting(QStringLiteral("辈份限定字2")), QStringLiteral("玉"));
-        QVERIFY(hs->findChild<ClickLabel *>(QStringLiteral("透明标签68"))->styleSheet().contains(QStringLiteral("#ff8000")));
+        // The label as painted: orange while a position is set, light grey after position 0.
+        auto *label68 = hs->findChild<ClickLabel *>(QStringLiteral("透明标签68"));
+        QVERIFY(paintsColour(label68, QColor(255, 128, 0)));
+        QVERIFY(!paintsColour(label68, QColor(192, 192, 192)));
+        emit label68->clicked();
+        g = hs->generationalDialog();
+        QVERIFY(g);
+        g->findChild<QRadioButton *>(QStringLiteral("单选框1"))->setChecked(true);
+        g->findChild<QPushButton *>(QStringLiteral("按钮1"))->click();
+        QCOMPARE(ReadSetting(QStringLiteral("辈份字位置")), QStringLiteral("0"));
+        QVERIFY(paintsColour(label68, QColor(192, 192, 192)));
+        QVERIFY(!paintsColour(label68, QColor(255, 128, 0)));
         QVERIFY(!Generational::fromSettings().active());
 
         hs->close();
@@ -719,6 +793,35 @@ private slots:
         nw->close();
         QCOMPARE(ReadSetting(QStringLiteral("已有大名")), QStringLiteral("月明"));
         QCOMPARE(ReadSetting(QStringLiteral("已有大名设置")), QStringLiteral("真"));
+    }
+
+    // The generator windows offer 二字 and 三字 only: opening one, changing the sex there and closing
+    // it leaves a stored 四字 alone; a length chosen there is stored.
+    void storedLengthSurvivesGeneratorWindows()
+    {
+        GuiFixture f;
+        f.writeSettings(
+            {{keys::surname, QStringLiteral("王")}, {keys::nameLength, QStringLiteral("2")}});
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮11")), Qt::LeftButton);
+        auto *cw = w->findChild<CombinationWindow *>();
+        QVERIFY(cw);
+        cw->findChild<QComboBox *>(QStringLiteral("男女组合框"))->setCurrentIndex(1);
+        cw->close();
+        QTRY_VERIFY(!w->findChild<CombinationWindow *>());
+        QCOMPARE(ReadSetting(keys::nameLength), QStringLiteral("2"));
+        QCOMPARE(ReadSetting(keys::sex), QStringLiteral("1"));
+
+        f.control<QPushButton>(QStringLiteral("超级按钮12"))->click();
+        HighScoreWindow *hs = w->highScoreWindow();
+        QVERIFY(hs);
+        hs->findChild<QComboBox *>(QStringLiteral("男女组合框"))->setCurrentIndex(0);
+        QCOMPARE(ReadSetting(keys::nameLength), QStringLiteral("2"));
+        hs->findChild<QComboBox *>(QStringLiteral("组合框个数"))->setCurrentIndex(0);
+        QCOMPARE(ReadSetting(keys::nameLength), QStringLiteral("0"));
+        hs->close();
+        QTRY_VERIFY(!w->highScoreWindow());
+        QCOMPARE(ReadSetting(keys::nameLength), QStringLiteral("0"));
     }
 
     // "组合起名": typed characters to a sorted list, the archive, the refusal of 101 characters, the
@@ -806,6 +909,45 @@ private slots:
 
     // "超吉筛选" from the cover page: the surname element rule, the two choosers, a run to a filled
     // list, the export and the report of a name.
+    // The screening window starts with the baby's surname and sex; the surname's element is fixed
+    // in a row ticked before the element table has arrived, once it arrives.
+    void screeningTakesTheBabysDetails()
+    {
+        const QString elementDoc = QStringLiteral("汉字五行属性_1[") +
+                                   ReadSection(QStringLiteral("汉字五行属性")) +
+                                   QStringLiteral("]汉字五行属性_2");
+        ContentService site;
+        site.addRoute(
+            QStringLiteral("/vipdata/baobaofile.txt"),
+            [elementDoc](const ServiceRequest &) { return ServiceReply::html(elementDoc); });
+        const quint16 port = site.start();
+        QVERIFY(port);
+        screening::resetForTesting();
+        GuiFixture f;
+        f.writeSettings(
+            {{QStringLiteral("SiteBase"), QStringLiteral("http://127.0.0.1:%1").arg(port)},
+             {keys::surname, QStringLiteral("李")},
+             {keys::sex, QStringLiteral("1")}});
+        MainWindow *w = f.start();
+        QTest::mouseClick(f.control<QPushButton>(QStringLiteral("超级按钮3")), Qt::LeftButton);
+        f.control<QPushButton>(QStringLiteral("立即使用"))->click();
+        auto *sw = w->findChild<ScreeningWindow *>();
+        QVERIFY(sw);
+        QCOMPARE(sw->findChild<QLineEdit *>(QStringLiteral("姓式编辑框"))->text(),
+                 QStringLiteral("李"));
+        QCOMPARE(sw->findChild<QComboBox *>(QStringLiteral("组合框1"))->currentIndex(), 1);
+        auto box = [&](int n) {
+            return sw->findChild<QCheckBox *>(QStringLiteral("选择框%1").arg(n));
+        };
+        QVERIFY(!screening::cachedElementDocument().contains(QStringLiteral("男")));
+        box(19)->click(); // before the table is here: nothing known of 李 yet
+        QTRY_VERIFY(screening::cachedElementDocument().contains(QStringLiteral("男")));
+        QTRY_VERIFY(box(21)->isChecked() && !box(21)->isEnabled()); // 李 is wood
+        sw->close();
+        QTRY_VERIFY(!w->findChild<ScreeningWindow *>());
+        screening::resetForTesting();
+    }
+
     void screeningWindow()
     {
         const QString elementDoc = QStringLiteral("汉字五行属性_1[") + ReadSection(QStringLiteral("汉字五行属性")) +
@@ -1047,8 +1189,9 @@ private slots:
                  QString::number(today.day()));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框_时"))->currentText(),
                  QStringLiteral("0"));
+        // Page 评 starts on the baby's date.
         QCOMPARE(f.control<QComboBox>(QStringLiteral("组合框2"))->currentText(),
-                 QStringLiteral("1981"));
+                 QString::number(today.year()));
         QCOMPARE(f.control<QComboBox>(QStringLiteral("男女组合框"))->currentIndex(), 0);
         QCOMPARE(f.control<QComboBox>(QStringLiteral("个数组合框"))->currentIndex(), 0);
 
@@ -1276,6 +1419,40 @@ private slots:
         QVERIFY(chart->toPlainText().startsWith(QStringLiteral("时辰未知，按年、月、日三柱排盘")));
     }
 
+    // Pages "评" and "称" open on the baby's birth date and move with it until the parent picks
+    // another date there; a date stored by an earlier session stays.
+    void scoreAndBonePagesFollowTheBabysDate()
+    {
+        GuiFixture f;
+        f.writeSettings({{keys::year, QStringLiteral("38")},
+                         {keys::month, QStringLiteral("8")},
+                         {keys::day, QStringLiteral("9")},
+                         {keys::hour, QStringLiteral("15")}});
+        f.start();
+        auto date = [&f](const QStringList &names) {
+            QStringList out;
+            for (const QString &n : names)
+                out << f.control<QComboBox>(n)->currentText();
+            return out.join(u'-');
+        };
+        const QStringList score{"组合框2", "组合框3", "组合框4"};
+        const QStringList bone{"组合框13", "组合框14", "组合框15", "组合框16"};
+        QCOMPARE(date(score), QStringLiteral("2008-9-10"));
+        QCOMPARE(date(bone), QStringLiteral("2008-9-10-15"));
+        f.control<QComboBox>(QStringLiteral("组合框_日"))->setCurrentIndex(10);
+        QCOMPARE(date(score), QStringLiteral("2008-9-11"));
+        QCOMPARE(date(bone), QStringLiteral("2008-9-11-15"));
+        // Another date chosen on page 称 stays when the baby's date changes again.
+        f.control<QComboBox>(QStringLiteral("组合框15"))->setCurrentIndex(2);
+        f.control<QComboBox>(QStringLiteral("组合框_日"))->setCurrentIndex(11);
+        QCOMPARE(date(score), QStringLiteral("2008-9-12"));
+        QCOMPARE(date(bone), QStringLiteral("2008-9-3-15"));
+        // Saved at exit, the pages' dates come back as they were.
+        f.restart();
+        QCOMPARE(date(bone), QStringLiteral("2008-9-3-15"));
+        QCOMPARE(date(score), QStringLiteral("2008-9-12"));
+    }
+
     void settingsSavedAtExit()
     {
         GuiFixture f;
@@ -1357,12 +1534,21 @@ private slots:
         QVERIFY(report);
         QCOMPARE(report->windowTitle(), QStringLiteral("姓名评分"));
         QTabWidget *tabs = report->tabs();
-        QStringList captions;
-        for (int i = 0; i < tabs->count(); ++i)
-            captions << tabs->tabText(i);
-        QCOMPARE(captions, (QStringList{QStringLiteral("姓名评分"), QStringLiteral("欧"),
-                                        QStringLiteral("阳"), QStringLiteral("明"),
-                                        QStringLiteral("-"), QStringLiteral("姓氏起源")}));
+        // The tabs a parent sees: the name's own characters, nothing for a missing one.
+        auto visibleCaptions = [](QTabWidget *t) {
+            QStringList captions;
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i))
+                    captions << t->tabText(i);
+            return captions;
+        };
+        QCOMPARE(visibleCaptions(tabs), (QStringList{"姓名评分", "欧", "阳", "明", "姓氏起源"}));
+        ReportWindow *three = w->openReport(QStringLiteral("张"), QStringLiteral("熙悦"));
+        QCOMPARE(visibleCaptions(three->tabs()),
+                 (QStringList{"姓名评分", "张", "熙", "悦", "姓氏起源"}));
+        three->close();
+        report = w->openReport(QStringLiteral("欧阳"), QStringLiteral("明"));
+        tabs = report->tabs();
 
         QTRY_VERIFY_WITH_TIMEOUT(report->reportBuilt(), 3000);
         const QString page = WorkDir() + QStringLiteral("NamePf.htm");

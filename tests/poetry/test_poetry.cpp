@@ -2,6 +2,7 @@
 // favourites store.
 #include "core/gbk.h"
 #include "core/paths.h"
+#include "engine/name_quality.h"
 #include "poetry/corpus.h"
 #include "poetry/favourites.h"
 #include "poetry/poetry_names.h"
@@ -23,7 +24,8 @@ using namespace jm;
 
 namespace {
 
-// A request as it comes off the wire: the target percent-encoded as GBK, the way the client sends it.
+// A request as it comes off the wire: the target percent-encoded as GBK, the way the client sends
+// it.
 ServiceReply get(const ContentService &service, const QString &path, const QString &query)
 {
     QByteArray target = path.toLatin1();
@@ -63,8 +65,10 @@ private slots:
     {
         const QStringList &poets = PoetList();
         QCOMPARE(poets.size(), 4852);
-        QCOMPARE(poets.mid(0, 5), (QStringList{u"李白"_qs, u"白居易"_qs, u"李清照"_qs, u"马致远"_qs, u"王昌龄"_qs}));
-        QCOMPARE(poets.mid(4848), (QStringList{u"宗元豫"_qs, u"冷士嵋"_qs, u"蒋易"_qs, u"沈士柱"_qs}));
+        QCOMPARE(poets.mid(0, 5),
+                 (QStringList{u"李白"_qs, u"白居易"_qs, u"李清照"_qs, u"马致远"_qs, u"王昌龄"_qs}));
+        QCOMPARE(poets.mid(4848),
+                 (QStringList{u"宗元豫"_qs, u"冷士嵋"_qs, u"蒋易"_qs, u"沈士柱"_qs}));
         QCOMPARE(QSet<QString>(poets.begin(), poets.end()).size(), poets.size());
         QVERIFY(!PoemCorpus::isLoaded()); // the lists do not need the corpus
 
@@ -79,7 +83,8 @@ private slots:
         QCOMPARE(without, poets.mid(4848));
         // After the five fixed names the list runs from the poet with the most poems down.
         for (qsizetype i = 6; i < 4848; ++i)
-            QVERIFY2(corpus.poemsOf(poets[i - 1]).size() >= corpus.poemsOf(poets[i]).size(), qPrintable(poets[i]));
+            QVERIFY2(corpus.poemsOf(poets[i - 1]).size() >= corpus.poemsOf(poets[i]).size(),
+                     qPrintable(poets[i]));
 
         const QStringList &list = DefaultPoemList();
         QCOMPARE(list.size(), 971);
@@ -89,31 +94,153 @@ private slots:
         for (const QString &line : list.mid(0, 970)) {
             const int id = line.mid(line.indexOf(u'/') + 1).toInt();
             const auto poem = corpus.poem(id);
-            QVERIFY2(poem && poem->poet == u"李白"_qs && PoemListLine(*poem) == line, qPrintable(line));
+            QVERIFY2(poem && poem->poet == u"李白"_qs && PoemListLine(*poem) == line,
+                     qPrintable(line));
         }
     }
 
-    // Poems as parents read them: simplified, legible in GBK, checked against known texts.
+    // Poems as parents read them: the text of school and of 唐诗三百首 first, the larger
+    // collection's wording as "又作"; variant characters of the sources (鴈 猨 疎 桮 飜) in their
+    // standard forms.
     void poemTexts_data()
     {
-        QTest::addColumn<int>("id");
         QTest::addColumn<QString>("poet");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("first");
-        QTest::newRow("静夜思") << 105 << u"李白"_qs << u"静夜思"_qs << u"床前看月光，疑是地上霜。"_qs;
-        QTest::newRow("望庐山瀑布") << 7 << u"李白"_qs << u"望庐山瀑布水二首 二"_qs << u"日照香炉生紫烟，遥看瀑布挂前川。"_qs;
+        QTest::addColumn<QStringList>("verses");
+        QTest::addColumn<QStringList>("other"); // the lines shown as "又作"
+        QTest::newRow("静夜思: school text")
+            << u"李白"_qs << u"静夜思"_qs
+            << QStringList{u"床前明月光，疑是地上霜。"_qs, u"举头望明月，低头思故乡。"_qs}
+            << QStringList{u"又作：床前看月光，疑是地上霜。举头望山月，低头思故乡。"_qs};
+        QTest::newRow("望天门山: school text, one verse differs")
+            << u"李白"_qs << u"望天门山"_qs
+            << QStringList{u"天门中断楚江开，碧水东流至此回。"_qs,
+                           u"两岸青山相对出，孤帆一片日边来。"_qs}
+            << QStringList{u"又作：天门中断楚江开，碧水东流至北回。"_qs};
+        QTest::newRow("枫桥夜泊: 唐诗三百首")
+            << u"张继"_qs << u"枫桥夜泊"_qs
+            << QStringList{u"月落乌啼霜满天，江枫渔火对愁眠。"_qs,
+                           u"姑苏城外寒山寺，夜半钟声到客船。"_qs}
+            << QStringList{u"又作：月落乌啼霜满天，江枫渔父对愁眠。"_qs};
+        QTest::newRow("望庐山瀑布: the same everywhere")
+            << u"李白"_qs << u"望庐山瀑布水二首 二"_qs
+            << QStringList{u"日照香炉生紫烟，遥看瀑布挂前川。"_qs,
+                           u"飞流直下三千尺，疑是银河落九天。"_qs}
+            << QStringList{};
+        QTest::newRow("早下江宁: 鴈 猨")
+            << u"钱起"_qs << u"早下江宁"_qs
+            << QStringList{u"暮天微雨散，凉吹片帆轻。"_qs, u"云物高秋节，山川孤客情。"_qs,
+                           u"霜苹留楚水，寒雁别吴城。"_qs, u"宿浦有归梦，愁猿莫夜鸣。"_qs}
+            << QStringList{};
+        QTest::newRow("与庞复言携酒望洞庭: 桮 疎 飜")
+            << u"朱庆余"_qs << u"与庞复言携酒望洞庭"_qs
+            << QStringList{u"南湖春色通平远，贪记诗情忘酒杯。"_qs,
+                           u"帆自巴陵山下过，雨从神女峡边来。"_qs,
+                           u"青蒲映水疏还密，白鸟翻空去复回。"_qs,
+                           u"尽日与君同看望，了然胜见画屏开。"_qs}
+            << QStringList{};
     }
     void poemTexts()
     {
-        QFETCH(int, id);
         QFETCH(QString, poet);
         QFETCH(QString, title);
-        QFETCH(QString, first);
-        const auto poem = PoemCorpus::instance().poem(id);
-        QVERIFY(poem);
-        QCOMPARE(poem->poet, poet);
-        QCOMPARE(poem->title, title);
-        QCOMPARE(poem->verses.value(0), first);
+        QFETCH(QStringList, verses);
+        QFETCH(QStringList, other);
+        const PoemCorpus &corpus = PoemCorpus::instance();
+        std::optional<Poem> found;
+        for (int id : corpus.poemsOf(poet)) {
+            if (corpus.poem(id)->title == title)
+                found = corpus.poem(id);
+        }
+        QVERIFY(found);
+        QCOMPARE(found->verses, verses);
+        QCOMPARE(PoemOtherLines(*found), other);
+    }
+    void pinnedIds()
+    {
+        const PoemCorpus &corpus = PoemCorpus::instance();
+        QCOMPARE(corpus.listLine(105), u"李白: 静夜思 /105"_qs);
+        QCOMPARE(corpus.listLine(7), u"李白: 望庐山瀑布水二首 二 /7"_qs);
+    }
+    // No character outside 通用规范汉字表 that the build replaces by a standard one (the generated
+    // record data/poetry/variant_map.txt) is left anywhere in the corpus: not in a verse, a title,
+    // a poet's name or an other reading.
+    void noVariantCharacters()
+    {
+        QFile file(QStringLiteral(JM_VARIANT_MAP));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QHash<QChar, QChar> variants;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            const QStringList f = line.split(u'\t');
+            if (f.size() == 4 && f[0].size() == 1 && f[1].size() == 1)
+                variants.insert(f[0][0], f[1][0]);
+        }
+        QVERIFY(variants.size() > 500);
+        QCOMPARE(variants.value(u'疎'), u'疏');
+        QCOMPARE(variants.value(u'桮'), u'杯');
+        const PoemCorpus &corpus = PoemCorpus::instance();
+        QHash<QChar, int> left;
+        int outside = 0;
+        for (const QString &poet : PoetList()) {
+            for (int id : corpus.poemsOf(poet)) {
+                const Poem p = *corpus.poem(id);
+                QString all = p.poet + p.title + p.verses.join(QString());
+                for (const QStringList &o : p.others)
+                    all += o.join(QString());
+                for (const QChar c : all) {
+                    if (c.unicode() < 0x3400 || c.isPunct() || StandardCharLevel(c) > 0)
+                        continue;
+                    ++outside;
+                    if (variants.contains(c))
+                        ++left[c];
+                }
+            }
+        }
+        QVERIFY(outside > 0); // rare characters without a standard form stay (鹓, 甃)
+        QVERIFY2(left.isEmpty(),
+                 qPrintable(QStringList(left.keyBegin(), left.keyEnd()).join(QString())));
+    }
+    void otherReadingsFromText()
+    {
+        const PoemCorpus c = PoemCorpus::fromText(
+            u"1\t甲\t题\t一句，|二句。\t一句，|三句。\t四句|五句|六句\n2\t乙\t题\t句\t\n"_qs);
+        QCOMPARE(c.size(), 2);
+        const Poem p = *c.poem(1);
+        QCOMPARE(p.verses, (QStringList{u"一句，"_qs, u"二句。"_qs}));
+        QCOMPARE(p.others.size(), 2);
+        QVERIFY(c.poem(2)->others.isEmpty());
+        QVERIFY(PoemOtherLines(*c.poem(2)).isEmpty());
+    }
+    // How much of an other reading the page shows: what differs, at the finest cut that lines up.
+    void otherLines_data()
+    {
+        QTest::addColumn<QStringList>("verses");
+        QTest::addColumn<QStringList>("other");
+        QTest::addColumn<QString>("line");
+        const QStringList three{u"春风吹绿野，"_qs, u"细雨润花红。"_qs, u"明月照高楼。"_qs};
+        QTest::newRow("verse by verse")
+            << three << QStringList{u"春风吹绿野，"_qs, u"细雨湿花红。"_qs, u"明月照高楼。"_qs}
+            << u"又作：细雨湿花红。"_qs;
+        QTest::newRow("sentence by sentence")
+            << three << QStringList{u"春风吹绿野，细雨润花红。"_qs, u"明月照西楼。"_qs}
+            << u"又作：明月照西楼。"_qs;
+        QTest::newRow("clauses, one left out between")
+            << QStringList{u"一二三，四五六，七八九。"_qs}
+            << QStringList{u"一二十，四五六。"_qs, u"七八百。"_qs}
+            << u"又作：一二十，……七八百。"_qs;
+        QTest::newRow("only shorter: the whole reading")
+            << three << QStringList{u"春风吹绿野，细雨润花红。"_qs}
+            << u"又作：春风吹绿野，细雨润花红。"_qs;
+        QTest::newRow("punctuation only: nothing")
+            << three << QStringList{u"春风吹绿野！细雨润花红？明月照高楼！"_qs} << QString();
+    }
+    void otherLines()
+    {
+        QFETCH(QStringList, verses);
+        QFETCH(QStringList, other);
+        QFETCH(QString, line);
+        const Poem p{1, u"甲"_qs, u"题"_qs, verses, {other}};
+        QCOMPARE(PoemOtherLines(p), line.isEmpty() ? QStringList() : QStringList{line});
     }
     void wholeCorpusIsSimplifiedAndLegible()
     {
@@ -140,7 +267,8 @@ private slots:
     void damagedPackedCorpus()
     {
         QCOMPARE(PoemCorpus::fromPacked(QByteArray("\x00\x00\x10\x00garbage", 11)).size(), 0);
-        const PoemCorpus c = PoemCorpus::fromText(u"1\t甲\t题\t一句|二句\nx\t乙\t题\t句\n2\t\t题\t句\n3\t丙\t题\n1\t丁\t重\t句\n"_qs);
+        const PoemCorpus c = PoemCorpus::fromText(
+            u"1\t甲\t题\t一句|二句\nx\t乙\t题\t句\n2\t\t题\t句\n3\t丙\t题\n1\t丁\t重\t句\n"_qs);
         QCOMPARE(c.size(), 1);
         QCOMPARE(c.poem(1)->verses, (QStringList{u"一句"_qs, u"二句"_qs}));
         QVERIFY(!c.poem(2));
@@ -191,8 +319,10 @@ private slots:
         QCOMPARE(r.status, 200);
         const QString page = fromGbk(r.body);
         QCOMPARE(between(page, u"<title>"_qs, u"</title>"_qs), u"李白: 静夜思"_qs);
-        QCOMPARE(between(page, u"<body>"_qs, u"</body>"_qs).remove(u"\r\n"_qs),
-                 u"床前看月光，疑是地上霜。<br>举头望山月，低头思故乡。<br>"_qs);
+        QCOMPARE(PoemPageBody(page).remove(u"\r\n"_qs),
+                 u"床前明月光，疑是地上霜。<br>举头望明月，低头思故乡。<br>"_qs);
+        QVERIFY(between(page, u"<body>"_qs, u"</body>"_qs)
+                    .contains(u"又作：床前看月光，疑是地上霜。举头望山月，低头思故乡。"_qs));
         QVERIFY(page.contains(u"charset=gb2312"_qs));
     }
     void serviceBadInput_data()
@@ -201,9 +331,11 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("emptyBody");
-        QTest::newRow("unknown poet") << u"/stitlelist2.asp"_qs << u"sname=无此人"_qs << 200 << true;
+        QTest::newRow("unknown poet")
+            << u"/stitlelist2.asp"_qs << u"sname=无此人"_qs << 200 << true;
         QTest::newRow("no poet") << u"/stitlelist2.asp"_qs << QString() << 200 << true;
-        QTest::newRow("long poet") << u"/stitlelist2.asp"_qs << (u"sname="_qs + QString(10000, u'李')) << 200 << true;
+        QTest::newRow("long poet")
+            << u"/stitlelist2.asp"_qs << (u"sname="_qs + QString(10000, u'李')) << 200 << true;
         QTest::newRow("unknown id") << u"/sword.asp"_qs << u"id=99999999"_qs << 404 << false;
         QTest::newRow("id not a number") << u"/sword.asp"_qs << u"id=静夜思"_qs << 400 << false;
         QTest::newRow("negative id") << u"/sword.asp"_qs << u"id=-105"_qs << 400 << false;
@@ -233,11 +365,14 @@ private slots:
         const QString page = *PoemPageHtml(PoemCorpus::instance(), 105);
         QCOMPARE(PoemTitleText(PoemPageTitle(page)), u"李白《 静夜思》"_qs);
         const QString text = CleanPoemText(PoemPageBody(page));
-        QCOMPARE(text.split(u"\r\n"_qs, Qt::SkipEmptyParts),
-                 (QStringList{u"床前看月光"_qs, u"疑是地上霜"_qs, u"举头望山月"_qs, u"低头思故乡"_qs}));
+        // The grid is made of the shown text; the other reading under it stays out.
+        QVERIFY(page.contains(u"又作：床前看月光"_qs));
+        QCOMPARE(
+            text.split(u"\r\n"_qs, Qt::SkipEmptyParts),
+            (QStringList{u"床前明月光"_qs, u"疑是地上霜"_qs, u"举头望明月"_qs, u"低头思故乡"_qs}));
         const QList<QStringList> rows = CharGridRows(text);
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows[0], (QStringList{u"床"_qs, u"前"_qs, u"看"_qs, u"月"_qs, u"光"_qs}));
+        QCOMPARE(rows[0], (QStringList{u"床"_qs, u"前"_qs, u"明"_qs, u"月"_qs, u"光"_qs}));
     }
     void gridLimits_data()
     {
@@ -246,7 +381,8 @@ private slots:
         QTest::addColumn<int>("firstRowLength");
         QTest::newRow("12 characters show 9") << u"一二三四五六七八九十百千。"_qs << 1 << 9;
         QTest::newRow("two characters make no row") << u"春风，<br>明月照高楼。"_qs << 1 << 5;
-        QTest::newRow("25 lines show 20") << QString(u"天地玄黄宇宙洪荒。"_qs).repeated(25) << 20 << 8;
+        QTest::newRow("25 lines show 20")
+            << QString(u"天地玄黄宇宙洪荒。"_qs).repeated(25) << 20 << 8;
         QTest::newRow("full-width and numbers") << u"［1］山高月小，水落石出！"_qs << 2 << 4;
         QTest::newRow("only punctuation") << u"，。！？"_qs << 0 << 0;
     }
@@ -275,10 +411,9 @@ private slots:
         for (const QStringList &r : rows)
             names << r[1];
         QCOMPARE(names, (QStringList{u"赵星语"_qs, u"赵星云"_qs, u"赵语星"_qs, u"赵语云"_qs, u"赵云星"_qs, u"赵云语"_qs}));
-        // Each row is scored like every other list of the program, the score cut to a whole number.
+        // Each row is scored like every other list of the program, with the score its report shows.
         const NameCandidate c = MakeNameCandidate(u"赵"_qs, u"星语"_qs);
-        QCOMPARE(rows[0], (QStringList{QString(), c.name, c.elements, c.grids, c.sancai, PoetryScoreText(c.score)}));
-        QVERIFY(!rows[0][5].contains(u'.'));
+        QCOMPARE(rows[0], (QStringList{QString(), c.name, c.elements, c.grids, c.sancai, c.score}));
 
         ResultListModel model(PoetryResultColumns());
         model.appendRows(rows);
@@ -286,14 +421,15 @@ private slots:
         for (int r = 0; r < model.rowCount(); ++r) {
             QCOMPARE(model.cell(r, 0), QString::number(r + 1));
             if (r > 0)
-                QVERIFY(model.cell(r - 1, 5).toInt() >= model.cell(r, 5).toInt());
+                QVERIFY(model.cell(r - 1, 5).toDouble() >= model.cell(r, 5).toDouble());
         }
     }
     void scoreCut_data()
     {
         QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("99.5") << u"99.5"_qs << u"99"_qs;
+        // The report's score, not its whole part: 99.5 stays 99.5.
+        QTest::newRow("99.5") << u"99.5"_qs << u"99.5"_qs;
         QTest::newRow("100") << u"100"_qs << u"100"_qs;
         QTest::newRow("87.04") << u"87.04"_qs << u"87"_qs;
         QTest::newRow("99.96 rounds first") << u"99.96"_qs << u"100"_qs;
@@ -332,8 +468,11 @@ private slots:
     }
     void exportText()
     {
-        const QString text = PoetryExportText({{u"1"_qs, u"赵星语"_qs, u"火火木"_qs, u"15,23,23,37,15"_qs, u"土火火"_qs, u"99"_qs}});
-        QCOMPARE(text, u"名字/五行/五格/三才/评分\r\n赵星语    火火木    15,23,23,37,15      土火火    99        \r\n"_qs);
+        const QString text = PoetryExportText(
+            {{u"1"_qs, u"赵星语"_qs, u"火火木"_qs, u"15,23,23,37,15"_qs, u"土火火"_qs, u"99"_qs}});
+        QCOMPARE(
+            text,
+            u"名字/五行/五格/三才/评分\r\n赵星语    火火木    15,23,23,37,15      土火火    99        \r\n"_qs);
     }
 
     // ---- favourites
@@ -346,13 +485,15 @@ private slots:
         QCOMPARE(FavouriteExcerpt(poem, u"雪"_qs, u"天"_qs), u" 把酒问青天"_qs);
 
         // The source page: every 星 and 语 of the poem red and bold, lines two breaks apart.
-        const QString page = FavouriteSourcePage(u"赵星语"_qs, u"某人《 星语》"_qs, u"  星语星<\r\n语云"_qs);
+        const QString page =
+            FavouriteSourcePage(u"赵星语"_qs, u"某人《 星语》"_qs, u"  星语星<\r\n语云"_qs);
         QVERIFY(page.contains(u"<title>赵星语的诗词来源</title>"_qs));
         QVERIFY(page.contains(u"[赵星语]的诗词来源"_qs));
         QVERIFY(page.contains(u"<b>某人《 星语》</b>"_qs));
         const QString red = u"<font color=red ><b>%1</b></font>"_qs;
-        QVERIFY(page.contains(u"<p>"_qs + red.arg(u"星"_qs) + red.arg(u"语"_qs) + red.arg(u"星"_qs) +
-                              u"&lt;<br><br>"_qs + red.arg(u"语"_qs) + u"云</p>"_qs));
+        QVERIFY(page.contains(u"<p>"_qs + red.arg(u"星"_qs) + red.arg(u"语"_qs) +
+                              red.arg(u"星"_qs) + u"&lt;<br><br>"_qs + red.arg(u"语"_qs) +
+                              u"云</p>"_qs));
 
         // The list: examples, a separator, then the surname's own favourites.
         FavouriteRecord a;
@@ -367,6 +508,13 @@ private slots:
         QCOMPARE(rows[3][6], u"4"_qs);
         QCOMPARE(FavouritesExportText(rows.mid(2, 1), false), u"赵星语\r\n"_qs);
         QVERIFY(FavouritesExportText(rows.mid(2, 1), true).startsWith(u"名字/评分/来源诗词格/摘录\r\n赵星语    "_qs));
+        // A favourite kept with the score cut to a whole number shows the report's score.
+        FavouriteRecord kept;
+        kept.surname = u"赵"_qs;
+        kept.name = u"赵星语"_qs;
+        kept.score = u"98"_qs;
+        QCOMPARE(FavouriteListRows({}, {kept}).value(0).value(2), u"98.5"_qs);
+        QCOMPARE(PoetryResultRow(u"赵"_qs, u"星"_qs, u"语"_qs).value(5), u"98.5"_qs);
     }
     void favouritesStore()
     {
@@ -405,7 +553,8 @@ private slots:
         // Clearing under any surname empties the whole table.
         QVERIFY(store.clear());
         QVERIFY(store.ofSurname(u"钱"_qs).isEmpty() && store.ofSurname(u"赵"_qs).isEmpty());
-        QCOMPARE(QFile::permissions(path) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+        QCOMPARE(QFile::permissions(path) & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
     }
     void favouritesSurviveReopen()
     {
@@ -438,7 +587,8 @@ private slots:
         QFile aside(store.keptAside());
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), QByteArray(5000, 'x')); // kept, not deleted
-        QVERIFY(FavouritesStoreMessage(FavouritesStore::OpenResult::Replaced, store.keptAside()).contains(store.keptAside()));
+        QVERIFY(FavouritesStoreMessage(FavouritesStore::OpenResult::Replaced, store.keptAside())
+                    .contains(store.keptAside()));
         FavouriteRecord r;
         r.surname = u"赵"_qs;
         r.name = u"赵星语"_qs;
@@ -486,18 +636,31 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("output"); // a line of standard output, or of standard error
-        QTest::newRow("poets") << QStringList{u"poetry"_qs, u"poets"_qs, u"居易"_qs} << 0 << u"1\t白居易"_qs;
-        QTest::newRow("poems") << QStringList{u"poetry"_qs, u"poems"_qs, u"李白"_qs} << 0 << u"105\t静夜思"_qs;
-        QTest::newRow("show") << QStringList{u"poetry"_qs, u"show"_qs, u"105"_qs} << 0 << u"举头望山月，低头思故乡。"_qs;
-        QTest::newRow("names") << QStringList{u"poetry"_qs, u"names"_qs, u"赵"_qs, u"105"_qs, u"--chars"_qs, u"月光月"_qs}
+        QTest::newRow("poets") << QStringList{u"poetry"_qs, u"poets"_qs, u"居易"_qs} << 0
+                               << u"1\t白居易"_qs;
+        QTest::newRow("poems") << QStringList{u"poetry"_qs, u"poems"_qs, u"李白"_qs} << 0
+                               << u"105\t静夜思"_qs;
+        QTest::newRow("show") << QStringList{u"poetry"_qs, u"show"_qs, u"105"_qs} << 0
+                              << u"举头望明月，低头思故乡。"_qs;
+        QTest::newRow("show, other reading")
+            << QStringList{u"poetry"_qs, u"show"_qs, u"105"_qs} << 0
+            << u"又作：床前看月光，疑是地上霜。举头望山月，低头思故乡。"_qs;
+        QTest::newRow("names") << QStringList{u"poetry"_qs, u"names"_qs,   u"赵"_qs,
+                                              u"105"_qs,    u"--chars"_qs, u"月光月"_qs}
                                << 0 << u"赵光月"_qs;
-        QTest::newRow("unknown poet") << QStringList{u"poetry"_qs, u"poems"_qs, u"无此人"_qs} << 1 << u"诗库中没有诗人「无此人」的作品"_qs;
-        QTest::newRow("unknown id") << QStringList{u"poetry"_qs, u"show"_qs, u"99999999"_qs} << 1 << u"没有编号为 99999999 的诗词"_qs;
-        QTest::newRow("id not a number") << QStringList{u"poetry"_qs, u"show"_qs, u"静夜思"_qs} << 2 << QString();
-        QTest::newRow("character not in the poem") << QStringList{u"poetry"_qs, u"names"_qs, u"赵"_qs, u"105"_qs, u"--chars"_qs, u"星"_qs}
-                                                   << 1 << u"「星」不在这首诗的可选文字中"_qs;
-        QTest::newRow("bad surname") << QStringList{u"poetry"_qs, u"names"_qs, u"../"_qs, u"105"_qs} << 2 << QString();
-        QTest::newRow("remove unknown") << QStringList{u"favourites"_qs, u"remove"_qs, u"赵无名"_qs} << 1 << u"收藏列表中没有 [赵无名]"_qs;
+        QTest::newRow("unknown poet") << QStringList{u"poetry"_qs, u"poems"_qs, u"无此人"_qs} << 1
+                                      << u"诗库中没有诗人「无此人」的作品"_qs;
+        QTest::newRow("unknown id") << QStringList{u"poetry"_qs, u"show"_qs, u"99999999"_qs} << 1
+                                    << u"没有编号为 99999999 的诗词"_qs;
+        QTest::newRow("id not a number")
+            << QStringList{u"poetry"_qs, u"show"_qs, u"静夜思"_qs} << 2 << QString();
+        QTest::newRow("character not in the poem")
+            << QStringList{u"poetry"_qs, u"names"_qs, u"赵"_qs, u"105"_qs, u"--chars"_qs, u"星"_qs}
+            << 1 << u"「星」不在这首诗的可选文字中"_qs;
+        QTest::newRow("bad surname")
+            << QStringList{u"poetry"_qs, u"names"_qs, u"../"_qs, u"105"_qs} << 2 << QString();
+        QTest::newRow("remove unknown") << QStringList{u"favourites"_qs, u"remove"_qs, u"赵无名"_qs}
+                                        << 1 << u"收藏列表中没有 [赵无名]"_qs;
     }
     void cli()
     {
@@ -508,9 +671,11 @@ private slots:
         p.start(QStringLiteral(JM_CLI_PATH), args);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitCode(), code);
-        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).split(u'\n');
+        const QStringList lines =
+            QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).split(u'\n');
         if (!output.isEmpty())
-            QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.contains(output); }),
+            QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                                 [&](const QString &l) { return l.contains(output); }),
                      qPrintable(lines.join(u'|')));
     }
     void cliFavourites()
@@ -524,10 +689,13 @@ private slots:
             return QJsonDocument::fromJson(p.readAllStandardOutput());
         };
         int code = -1;
-        const QJsonObject added = run({u"favourites"_qs, u"add"_qs, u"赵月光"_qs, u"--poem"_qs, u"105"_qs, u"--json"_qs}, &code).object();
+        const QJsonObject added =
+            run({u"favourites"_qs, u"add"_qs, u"赵月光"_qs, u"--poem"_qs, u"105"_qs, u"--json"_qs},
+                &code)
+                .object();
         QCOMPARE(code, 0);
         QCOMPARE(added.value(u"source"_qs).toString(), u"李白《 静夜思》"_qs);
-        QCOMPARE(added.value(u"excerpt"_qs).toString(), u"床前看月光"_qs);
+        QCOMPARE(added.value(u"excerpt"_qs).toString(), u"床前明月光"_qs);
         run({u"favourites"_qs, u"add"_qs, u"赵月光"_qs}, &code);
         QCOMPARE(code, 1); // kept once
         QCOMPARE(run({u"favourites"_qs, u"list"_qs, u"--json"_qs}).array().size(), 1);

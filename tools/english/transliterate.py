@@ -5,15 +5,17 @@ most one consonant and one vowel, and each syllable is looked up in the consonan
 data/english/transliteration_table.txt.  Consonants without a vowel get the table's "-" column.
 Spelling is not sound: the rules below catch the common patterns of given names (silent final e,
 a long vowel before consonant + e, -er/-or endings, nasal endings, ph, ck, qu, x ...), not all.
-The reviewed list tools/english/readings.txt overrides the result for the names that have a
-customary form.
+The reviewed list data/english/name_forms.txt gives the form of the names it holds (the customary
+form, or one spelt by the table of the name's own language); the rules here are for the rest.
 """
 import pathlib
 import re
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TABLE = ROOT / "data/english/transliteration_table.txt"
-READINGS = ROOT / "tools/english/readings.txt"
+FORMS = ROOT / "data/english/name_forms.txt"
+LANGUAGES = ("英语", "西班牙语", "意大利语", "法语", "阿拉伯语", "希伯来语")
+KINDS = ("通行", "译音表")
 
 VOWELS = set("aeiouy")
 
@@ -40,20 +42,34 @@ def load_table(path=TABLE):
     return grid, female
 
 
-def load_readings(path=READINGS):
-    """name -> (male reading, female reading)."""
+def load_forms(path=FORMS):
+    """name -> {"language", "male", "female", "kind"} from the reviewed list: lines
+    "name|language|form|kind", the form "male/female" where the two differ."""
     out = {}
     for line in path.read_text(encoding="utf-8").split("\n"):
         line = line.strip()
         if not line or line.startswith("#"):
             continue
         parts = line.split("|")
-        if len(parts) not in (2, 3) or not all(parts):
+        if len(parts) != 4 or not all(parts):
             raise ValueError(f"bad line in {path.name}: {line}")
-        if parts[0] in out:
-            raise ValueError(f"{parts[0]} listed twice in {path.name}")
-        out[parts[0]] = (parts[1], parts[-1])
+        name, language, form, kind = parts
+        if name in out:
+            raise ValueError(f"{name} listed twice in {path.name}")
+        if language not in LANGUAGES:
+            raise ValueError(f"{name}: language {language!r} in {path.name}")
+        if kind not in KINDS:
+            raise ValueError(f"{name}: kind {kind!r} in {path.name}")
+        forms = form.split("/")
+        if len(forms) > 2 or not all(forms):
+            raise ValueError(f"{name}: form {form!r} in {path.name}")
+        out[name] = {"language": language, "male": forms[0], "female": forms[-1], "kind": kind}
     return out
+
+
+def load_readings(path=FORMS):
+    """name -> (male reading, female reading)."""
+    return {n: (f["male"], f["female"]) for n, f in load_forms(path).items()}
 
 
 def _normalise(name):
@@ -239,9 +255,9 @@ def syllables(name):
 
 
 class Transliterator:
-    def __init__(self, table=TABLE, readings=READINGS):
+    def __init__(self, table=TABLE, forms=FORMS):
         self.grid, self.female = load_table(table)
-        self.readings = load_readings(readings) if readings else {}
+        self.forms = load_forms(forms) if forms else {}
 
     def rule_reading(self, name, feminine=False):
         text = ""
@@ -259,8 +275,12 @@ class Transliterator:
         return text
 
     def reading(self, name, feminine=False):
+        return self.form(name, feminine)[0]
+
+    def form(self, name, feminine=False):
+        """(reading, language, kind): the reviewed form of the name, or the English table's."""
         key = name[:1].upper() + name[1:].lower()
-        if key in self.readings:
-            male, female = self.readings[key]
-            return female if feminine else male
-        return self.rule_reading(name, feminine)
+        if key in self.forms:
+            f = self.forms[key]
+            return (f["female"] if feminine else f["male"]), f["language"], f["kind"]
+        return self.rule_reading(name, feminine), "英语", "译音表"

@@ -47,6 +47,12 @@ def run(cli, args):
     return json.loads(out.stdout), None
 
 
+def refusal(cli, args):
+    """A refused reading: the message on standard error when the command exits 2, else None."""
+    out = subprocess.run([cli, 'fortune'] + args, capture_output=True, text=True, timeout=60)
+    return out.stderr.strip() if out.returncode == 2 else None
+
+
 def run_batch(cli, kind, rows, extra=()):
     """Many readings of one kind in one process: a list of (JSON or None, error)."""
     lines = '\n'.join('\t'.join(r) for r in rows) + '\n'
@@ -140,9 +146,9 @@ def check_analyses(c, cli):
     for args, word in ((['人物分析', '张', '', '--birth', '2000-1-1'], '姓和名都要填写'),
                        (['今日运气', '张', '伟' * 50, '--birth', '2000-1-1'], '太长了'),
                        (['爱情分析', '张', '伟', '--birth', '2023-2-30'], '出生日期有误')):
-        r, err = run(cli, ['analysis'] + args + ['--sex', '女'])
-        if r is None or word not in r['text']:
-            c.fail('analysis', ' '.join(args), f'bad input without a clear message ({err or r["text"][:60]})')
+        err = refusal(cli, ['analysis'] + args + ['--sex', '女'])
+        if err is None or word not in err:
+            c.fail('analysis', ' '.join(args), f'bad input not refused with a clear message ({err})')
 
 
 def check_bone_weight(c, cli):
@@ -164,9 +170,9 @@ def check_bone_weight(c, cli):
         if not m2 or int(m2.group(1)) * 10 + int(m2.group(2)) != q['total'] or '合计' not in m2.group(4):
             c.fail('boneweight', what, f'box text cut: {text[:80]!r}')
         c.reading('boneweight', what, text)
-    r, _ = run(cli, ['boneweight', '2023', '2', '30', '8'])
-    if r is None or '没有30日' not in r['text']:
-        c.fail('boneweight', '2023-2-30', 'no clear message')
+    err = refusal(cli, ['boneweight', '2023', '2', '30', '8'])
+    if err is None or '没有30日' not in err:
+        c.fail('boneweight', '2023-2-30', 'not refused with a clear message')
 
 
 def check_mobile(c, cli):
@@ -181,9 +187,9 @@ def check_mobile(c, cli):
             c.fail('mobile', n, f'message cut: {r["text"][:60]!r}')
         c.reading('mobile', n, r['text'])
     for n, word in (('138abc45678', '只由数字组成'), ('1' * 20, '20位')):
-        r, _ = run(cli, ['mobile', n])
-        if r is None or word not in r['text']:
-            c.fail('mobile', n, 'bad number without a clear message')
+        err = refusal(cli, ['mobile', n])
+        if err is None or word not in err:
+            c.fail('mobile', n, 'bad number not refused with a clear message')
 
 
 def check_boy_girl(c, cli):
@@ -198,9 +204,9 @@ def check_boy_girl(c, cli):
         if r['girl'] != ('千金' in r['text']) or '小王子' in r['reply'] and r['girl']:
             c.fail('boygirl', what, 'message does not follow the reply')
         c.reading('boygirl', what, r['page'])
-    r, _ = run(cli, ['boygirl', '50', '3'])
-    if r is None or '不在表内' not in r['page']:
-        c.fail('boygirl', '50/3', 'age outside the chart without a clear message')
+    err = refusal(cli, ['boygirl', '50', '3'])
+    if err is None or '不在表内' not in err:
+        c.fail('boygirl', '50/3', 'age outside the chart not refused with a clear message')
 
 
 def main():

@@ -2,6 +2,7 @@
 
 #include "app/generate/result_list_view.h"
 #include "app/main_window.h"
+#include "app/shared_widgets.h"
 #include "app/skin.h"
 #include "core/paths.h"
 #include "generate/attributes.h"
@@ -102,7 +103,17 @@ void AttributeViewerWindow::fillFinished()
     emit filled();
 }
 
-void AttributeViewerWindow::deleteUnticked() { model_->removeUnchecked(); }
+void AttributeViewerWindow::deleteUnticked()
+{
+    bool anyTicked = false;
+    for (int r = 0; r < model_->rowCount() && !anyTicked; ++r)
+        anyTicked = model_->isChecked(r);
+    // Nothing ticked would empty the whole list: a slip more often than a wish.
+    if (!anyTicked && model_->rowCount() > 0 &&
+        !askYesNo(this, QStringLiteral("询问"), QStringLiteral("没有勾选任何名字，确定全部删除?")))
+        return;
+    model_->removeUnchecked();
+}
 
 QString AttributeViewerWindow::exportText()
 {

@@ -6,6 +6,7 @@
 #include "generate/name_quality_worker.h"
 #include "generate/result_list.h"
 
+#include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QTimer>
@@ -29,23 +30,7 @@ ResultListView::ResultListView(QWidget *parent) : QTreeView(parent)
     });
     // A click on a column's header sorts by it (numbers as numbers), a second click the other way.
     header()->setSectionsClickable(true);
-    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (!model_ || model_->rowCount() == 0 || column == model_->qualityColumn())
-            return;
-        const bool descending = header()->isSortIndicatorShown() &&
-                                header()->sortIndicatorSection() == column &&
-                                header()->sortIndicatorOrder() == Qt::AscendingOrder;
-        bool numeric = true;
-        for (int r = 0; r < model_->rowCount() && r < 200 && numeric; ++r) {
-            const QString cell = model_->cell(r, column);
-            bool ok = cell.isEmpty();
-            cell.toDouble(&ok);
-            numeric = ok || cell.isEmpty();
-        }
-        model_->sortList(column, !descending, false, numeric ? SortDouble : SortText);
-        header()->setSortIndicatorShown(true);
-        header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    });
+    connect(header(), &QHeaderView::sectionClicked, this, &ResultListView::sortByHeader);
 }
 
 void ResultListView::setResultModel(ResultListModel *model)
@@ -55,6 +40,56 @@ void ResultListView::setResultModel(ResultListModel *model)
     const auto &columns = model->columns();
     for (int i = 0; i < columns.size(); ++i)
         header()->resizeSection(i, columns.at(i).width);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        sortColumn_ = -1;
+        fitNumberColumn();
+    });
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ResultListView::fitNumberColumn);
+}
+
+void ResultListView::sortByHeader(int column)
+{
+    if (!model_ || model_->rowCount() == 0)
+        return;
+    // The direction comes from the last click on this list, not from the header's indicator: the
+    // header has already turned its arrow by the time the click arrives.
+    const bool again = column == sortColumn_;
+    if (column == model_->qualityColumn()) {
+        // The first click puts the most severe findings on top.
+        const bool severeFirst = again ? !sortAscending_ : true;
+        model_->sortByQuality(severeFirst);
+        sortAscending_ = severeFirst; // "ascending" here means: read from the worst
+    } else {
+        bool numeric = true;
+        for (int r = 0; r < model_->rowCount() && r < 200 && numeric; ++r) {
+            const QString cell = model_->cell(r, column);
+            bool ok = cell.isEmpty();
+            cell.toDouble(&ok);
+            numeric = ok || cell.isEmpty();
+        }
+        const bool ascending = again ? !sortAscending_ : true;
+        model_->sortList(column, ascending, false, numeric ? SortDouble : SortText);
+        sortAscending_ = ascending;
+    }
+    sortColumn_ = column;
+    header()->setSortIndicatorShown(true);
+    const bool arrowUp = column == model_->qualityColumn() ? !sortAscending_ : sortAscending_;
+    header()->setSortIndicator(column, arrowUp ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void ResultListView::fitNumberColumn()
+{
+    if (!model_ || model_->columns().isEmpty() || model_->rowCount() == 0)
+        return;
+    // Column 0 holds the check box, the row picture and the row number: wide enough for the last
+    // row's number (the largest), never narrower than the column's own width.
+    const QModelIndex last = model_->index(model_->rowCount() - 1, 0);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int needed = itemDelegateForIndex(last)->sizeHint(option, last).width() + 6;
+    const int width = std::max(model_->columns().first().width, needed);
+    if (header()->sectionSize(0) < width)
+        header()->resizeSection(0, width);
 }
 
 void ResultListView::enableQualityColumn(int nameColumn)
@@ -79,9 +114,11 @@ void ResultListView::enableQualityColumn(int nameColumn)
 QCheckBox *ResultListView::warningFilterBox()
 {
     if (!warningBox_) {
-        warningBox_ = new QCheckBox(tr("只看无警告的名字"));
+        // The box says which level it hides: 提示 and 注意 stay in the list.
+        warningBox_ = new QCheckBox(tr("隐藏有「警告」的名字"));
         warningBox_->setObjectName(QStringLiteral("只看无警告的名字"));
-        warningBox_->setToolTip(tr("隐藏有谐音等警告的名字（见“提示”一列）"));
+        warningBox_->setToolTip(tr("勾选后，“提示”一列里标着「警告」（如谐音不雅）的名字不再显示；"
+                                   "只有「注意」或「提示」的名字照常列出"));
         connect(warningBox_, &QCheckBox::toggled, this, &ResultListView::setWarningFilter);
     }
     return warningBox_;
@@ -93,17 +130,19 @@ QCheckBox *ResultListView::favourableBox(int nameColumn, int elementsColumn)
         favourableBox_ = new QCheckBox(tr("优先喜用神"));
         favourableBox_->setObjectName(QStringLiteral("优先喜用神"));
         favourableBox_->setToolTip(tr("名字用字的五行合乎宝宝喜用神的排在前面"));
-        connect(favourableBox_, &QCheckBox::toggled, this, [this, nameColumn, elementsColumn](bool on) {
-            if (!on || !model_)
-                return;
-            const QString favoured = FavouredElementsOfStoredBaby();
-            QStringList elements;
-            for (QChar e : favoured)
-                elements.append(QString(e));
-            favourableBox_->setToolTip(favoured.isEmpty() ? tr("出生日期不完整，推算不出喜用神")
-                                                          : tr("喜用神：%1").arg(elements.join(u'、')));
-            model_->preferElements(favoured, nameColumn, elementsColumn);
-        });
+        connect(favourableBox_, &QCheckBox::toggled, this,
+                [this, nameColumn, elementsColumn](bool on) {
+                    if (!on || !model_)
+                        return;
+                    const QString favoured = FavouredElementsOfStoredBaby();
+                    QStringList elements;
+                    for (QChar e : favoured)
+                        elements.append(QString(e));
+                    favourableBox_->setToolTip(favoured.isEmpty()
+                                                   ? tr("出生日期不完整，推算不出喜用神")
+                                                   : tr("喜用神：%1").arg(elements.join(u'、')));
+                    model_->preferElements(favoured, nameColumn, elementsColumn);
+                });
     }
     return favourableBox_;
 }

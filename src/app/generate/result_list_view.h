@@ -35,12 +35,17 @@ public:
     // True while names are being checked.
     bool checkingQuality() const;
 
+    // The click on a column's header: sorts by the column, the other way on a second click. The
+    // 提示 column sorts by the most severe finding.
+    void sortByHeader(int column);
+
 signals:
     void rowActivated(int row);
     // The checks of the names present have all arrived.
     void qualityChecked();
 
 private:
+    void fitNumberColumn();
     void scheduleQuality();
     void startQuality();
     void applyWarningFilter();
@@ -51,12 +56,15 @@ private:
     QCheckBox *warningBox_ = nullptr;
     QCheckBox *favourableBox_ = nullptr;
     bool warningFilter_ = false;
+    int sortColumn_ = -1; // the column of the last header click, -1 after the list was emptied
+    bool sortAscending_ = true;
 };
 
 class MainWindow;
 
 // Sort list on a list view: "排序完成", or why nothing was done (a view that is not a report list,
-// a column outside the list, an unknown key type). Omitted flags: ascending, case-insensitive, text.
+// a column outside the list, an unknown key type). Omitted flags: ascending, case-insensitive,
+// text.
 QString SortList(QAbstractItemView *view, int column, bool ascending = true,
                  bool caseSensitive = false, int keyType = 10);
 

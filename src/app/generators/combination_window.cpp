@@ -187,6 +187,11 @@ CombinationWindow::CombinationWindow(MainWindow *owner) : QWidget(owner, Qt::Win
     connect(startTimer_, &QTimer::timeout, this, &CombinationWindow::startRun);
 
     loadBabyInfo();
+    // A length chosen here is stored as chosen (connected before the saving below).
+    connect(length_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!loading_)
+            storedLength_ = index;
+    });
     for (QComboBox *combo : {sex_, length_, year_, month_, day_, hour_}) {
         connect(combo, &QComboBox::currentIndexChanged, this, [this] {
             if (loading_)
@@ -224,6 +229,7 @@ void CombinationWindow::loadBabyInfo()
     surname_->setText(b.surname);
     selectIndexOrFirst(sex_, b.sex);
     selectIndexOrFirst(length_, b.nameLength);
+    storedLength_ = b.nameLength;
     selectIndexOrFirst(year_, b.yearIndex);
     selectIndexOrFirst(month_, b.monthIndex);
     selectIndexOrFirst(day_, b.dayIndex);
@@ -236,7 +242,7 @@ void CombinationWindow::saveBabyInfo()
     BabyInfo b;
     b.surname = surname_->text();
     b.sex = sex_->currentIndex();
-    b.nameLength = length_->currentIndex();
+    b.nameLength = storedLength_;
     b.yearIndex = year_->currentIndex();
     b.monthIndex = month_->currentIndex();
     b.dayIndex = day_->currentIndex();

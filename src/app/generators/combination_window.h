@@ -88,6 +88,9 @@ private:
     QStringList characters_;
     QPointer<CombinationWorker> worker_;
     bool loading_ = false;
+    // The stored name length, kept as it is while the length box shows what it can of it (this
+    // window offers 二字 and 三字 only): a stored 四字 is not overwritten by merely opening it.
+    int storedLength_ = 0;
 };
 
 // Opens the combination window from the main window (which is minimised meanwhile).

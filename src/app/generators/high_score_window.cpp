@@ -141,6 +141,11 @@ HighScoreWindow::HighScoreWindow(MainWindow *owner) : QWidget(owner, Qt::Window)
     connect(view_, &ResultListView::rowActivated, this, &HighScoreWindow::rowActivated);
 
     loadBabyInfo();
+    // A length chosen here is stored as chosen (connected before the saving below).
+    connect(length_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!loading_)
+            storedLength_ = index;
+    });
     for (QComboBox *c : {sex_, length_, year_, month_, day_, hour_}) {
         connect(c, &QComboBox::currentIndexChanged, this, [this] {
             if (loading_)
@@ -167,6 +172,7 @@ void HighScoreWindow::loadBabyInfo()
     selectIndexOrFirst(sex_, b.sex);
     // This window offers 二字 and 三字; a stored 四字 shows as 三字.
     length_->setCurrentIndex(b.nameLength >= 1 ? 1 : 0);
+    storedLength_ = b.nameLength;
     selectIndexOrFirst(year_, b.yearIndex);
     selectIndexOrFirst(month_, b.monthIndex);
     selectIndexOrFirst(day_, b.dayIndex);
@@ -187,7 +193,12 @@ BabyInfo HighScoreWindow::babyInfo() const
     return b;
 }
 
-void HighScoreWindow::saveBabyInfo() { WriteBabyInfo(babyInfo()); }
+void HighScoreWindow::saveBabyInfo()
+{
+    BabyInfo b = babyInfo();
+    b.nameLength = storedLength_;
+    WriteBabyInfo(b);
+}
 
 QString HighScoreWindow::snapshot() const
 {
@@ -218,8 +229,7 @@ void HighScoreWindow::updateGenerationalLabel()
 {
     const bool set = ReadSetting(QStringLiteral("辈份字位置"), QStringLiteral("0")) != QLatin1String("0");
     // Orange (255, 128, 0) while a character is in force, light grey otherwise.
-    generationalLabel_->setStyleSheet(set ? QStringLiteral("color:#ff8000;")
-                                          : QStringLiteral("color:#c0c0c0;"));
+    generationalLabel_->setTextColour(set ? QColor(255, 128, 0) : QColor(192, 192, 192));
 }
 
 void HighScoreWindow::showGenerationalHint()
@@ -320,6 +330,7 @@ void HighScoreWindow::start()
     progress_->setValue(0);
     progress_->show();
     model_->clear();
+    setStatus(3, QStringLiteral("结果数 0"));
     generate_->setText(kPause);
     setWindowTitle(kRunningTitle);
     filter_->hide();
@@ -331,6 +342,9 @@ void HighScoreWindow::start()
     auto *worker = new HighScoreWorker(setup, this);
     worker_ = worker;
     connect(worker, &BatchWorker::rowsReady, model_, &ResultListModel::appendRows);
+    // 结果数 counts the rows of this run as they arrive.
+    connect(worker, &BatchWorker::rowsReady, this,
+            [this] { setStatus(3, QStringLiteral("结果数 %1").arg(model_->rowCount())); });
     connect(worker, &BatchWorker::progressChanged, progress_, &QProgressBar::setValue);
     connect(worker, &HighScoreWorker::statusChanged, this, &HighScoreWindow::setStatus);
     connect(worker, &HighScoreWorker::storeProblem, this, [this](const QString &message) {
@@ -396,17 +410,15 @@ void HighScoreWindow::runFinished_()
         return;
     progress_->hide();
     generate_->setText(kStart);
-    if (worker->allNames()) {
-        generate_->setEnabled(false);
-        view_->setEnabled(false);
-        setStatus(1, QStringLiteral("正在按分数排列,稍等..."));
-        if (model_->rowCount() > 0)
-            model_->sortList(7, false, false, SortInteger);
-        model_->renumber();
-        setStatus(1, QString());
-        view_->setEnabled(true);
-        generate_->setEnabled(true);
-    }
+    // Every run ends best first: the stored rows of an earlier run and the new ones together.
+    generate_->setEnabled(false);
+    view_->setEnabled(false);
+    setStatus(1, QStringLiteral("正在按分数排列,稍等..."));
+    if (model_->rowCount() > 0)
+        model_->sortList(7, false, false, SortInteger);
+    model_->renumber();
+    setStatus(1, QString());
+    view_->setEnabled(true);
     generate_->setEnabled(true);
     setStatus(1, QStringLiteral("计算完成!"));
     filter_->show();

@@ -119,6 +119,9 @@ private:
     QString storePath_;
     bool restoring_ = false;
     bool loading_ = false;
+    // The stored name length, kept as it is while the length box shows what it can of it (this
+    // window offers 二字 and 三字 only): a stored 四字 is not overwritten by merely opening it.
+    int storedLength_ = 0;
 };
 
 } // namespace jm

@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/shared_widgets.h"
 #include "app/skin.h"
+#include "core/baby_info.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "fortune/http_client.h"
@@ -187,16 +188,23 @@ ScreeningWindow::ScreeningWindow(MainWindow *owner) : QWidget(owner, Qt::Window)
     connect(start_, &QPushButton::clicked, this, &ScreeningWindow::startPauseResume);
     connect(sex_, &QComboBox::currentIndexChanged, this, [this] { surname_->setFocus(); });
 
-    surname_->setText(ReadSetting(QStringLiteral("zy_set1"), surname_->text()));
-    selectIndexOrFirst(sex_, ReadIndex(QStringLiteral("zy_set3"), 0));
+    // The surname and sex last used here; before the window was ever used, the baby's.
+    const BabyInfo baby = ReadBabyInfo(BabyInfo::startDefaults());
+    const QString usedSurname = ReadSetting(QStringLiteral("zy_set1"));
+    surname_->setText(usedSurname.trimmed().isEmpty() ? baby.surname : usedSurname);
+    selectIndexOrFirst(sex_, ReadIndex(QStringLiteral("zy_set3"), baby.sex));
     publishLists();
     surname_->setFocus();
 
-    // The element table comes in the background the first time.
+    // The element table comes in the background the first time; the surname's element is fixed
+    // again when it arrives, for rows ticked while it was on its way.
     if (!screening::cachedElementDocument().contains(QStringLiteral("男"))) {
         HttpCall *call = startHttpGet(screening::elementDocumentUrl(), this);
-        connect(call, &HttpCall::finished, this,
-                [](const QByteArray &body) { screening::storeElementDocument(body); });
+        connect(call, &HttpCall::finished, this, [this](const QByteArray &body) {
+            screening::storeElementDocument(body);
+            if (rowSwitch_[2]->isChecked() || rowSwitch_[3]->isChecked())
+                applySurnameRule();
+        });
     }
 }
 
