@@ -88,7 +88,8 @@ def run(service, cap, seconds, name, source, slow, clients):
     env = dict(os.environ, NORVEX_HOME=home)
     # The default cap needs no option (so that older builds can be measured too).
     cap_option = [] if cap == 64 else ["--max-connections", str(cap)]
-    proc = subprocess.Popen([service, "--port", "0"] + cap_option, stdout=subprocess.PIPE, env=env)
+    proc = subprocess.Popen([service, "--port", "0"] + cap_option, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, env=env)
     port = int(proc.stdout.readline())
     for _ in range(20):  # warm up: the dictionary loads on first use
         fetch(port)

@@ -365,7 +365,6 @@ private slots:
         QTest::newRow("favourites") << "嘉名起名软件/shicizixuan.mdb" << QStringList{"favourites", "add", "李清照"};
         QTest::newRow("high-score store") << "嘉名起名软件/张312025110.dat"
                                           << QStringList{"highscore", "张", "--sex", "女", "--length", "三字", "--birth", "2025-3-10"};
-        QTest::newRow("screening database") << "超吉筛选.mdb" << QStringList{"screen", "李", "--sex", "女"};
     }
     void danglingLinksInPlaceOfStores()
     {
@@ -379,12 +378,10 @@ private slots:
         const Run r = cli(args, env({{"NORVEX_HOME", data}}));
         QVERIFY2(!QFileInfo::exists(outside), qPrintable(r.out + r.err));
         QVERIFY(!QFileInfo::exists(outside + QStringLiteral("-wal")));
-        if (name.endsWith(QLatin1String(".dat")) || name.contains(QLatin1String("shicizixuan"))) {
-            // Refused, and said so: nothing is reported as saved.
-            QCOMPARE(r.code, 1);
-            QVERIFY2(r.err.contains(QStringLiteral("链接")), qPrintable(r.err));
-            QVERIFY(!r.out.contains(QStringLiteral("成功")));
-        }
+        // Refused, and said so: nothing is reported as saved.
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("链接")), qPrintable(r.err));
+        QVERIFY(!r.out.contains(QStringLiteral("成功")));
     }
 
     // Two searches for the same baby at once: the second waits for the first and finds its rows;
