@@ -23,7 +23,7 @@ import threading
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PAGE = b"GET /Y20120128/html3/2.html HTTP/1.1\r\nHost: x\r\n\r\n"
+PAGE = b"GET /Y20120128/html3/230.html HTTP/1.1\r\nHost: x\r\n\r\n"
 
 
 def rss_kb(pid):

@@ -157,7 +157,12 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 void MainWindow::tellDataFolder()
 {
     if (const QString notice = FallbackNotice(); !notice.isEmpty()) {
+        // The start-up hint waits until the notice has been read, so that it does not cover it.
+        const bool hint = startHintTimer_->isActive();
+        startHintTimer_->stop();
         showMessage(this, QMessageBox::Warning, QStringLiteral("数据文件夹无法写入"), notice);
+        if (hint)
+            startHintTimer_->start(1000);
         return;
     }
     const FallbackLeftovers left = PendingFallbackData();
@@ -511,8 +516,9 @@ void MainWindow::followBabyDate(bool initial)
     for (const PageDate &page : pages) {
         bool follows = initial ? ReadSetting(page.storedKey).isEmpty() : true;
         for (int i = 0; i < page.combos.size() && follows && !initial; ++i)
-            follows = i == 3 && !hourKnown ? true
-                                           : page.combos[i]->currentText() == followedBabyDate_.value(i);
+            follows = i == 3 && !hourKnown
+                          ? true
+                          : page.combos[i]->currentText() == followedBabyDate_.value(i);
         if (!follows)
             continue;
         for (int i = 0; i < page.combos.size(); ++i) {
