@@ -229,7 +229,9 @@ QStringList readOrigin(const QString &fallbackDir)
 
 QString TempDir()
 {
-    return withSlash(QDir::tempPath());
+    // A TMPDIR that names no folder gives no path at all; the system's folder then.
+    const QString temp = QDir::tempPath();
+    return temp.isEmpty() || temp == QLatin1String("/") ? QStringLiteral("/tmp/") : withSlash(temp);
 }
 
 QString DataDir()
