@@ -7,11 +7,12 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
   qt6-webengine-dev qt6-httpserver-dev qt6-websockets-dev
-  qt6-multimedia-dev libqt6svg6 qt6-translations-l10n
+  qt6-multimedia-dev libqt6svg6 qt6-svg-dev qt6-translations-l10n
   libopencc-dev opencc libopencc-data
   libgtest-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk
   unicode-data
+  file desktop-file-utils appstream
 )
 
 missing=()

@@ -14,6 +14,14 @@ QString mainCaption()
     return QString::fromUtf16(kProductTitle) + QStringLiteral(" v") + QString::fromUtf16(kVersion);
 }
 
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 bool installToolkitTranslations()
 {
     static bool installed = false;

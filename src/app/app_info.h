@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 namespace jm {
@@ -8,6 +9,9 @@ inline constexpr char16_t kVersion[] = u"15.0";
 
 // "嘉名起名软件 v15.0": the main window's caption.
 QString mainCaption();
+
+// The program's icon (名 on a seal-red square) in the sizes compiled in, 16 to 256 pixels.
+QIcon programIcon();
 
 // Tooltip of the controls whose feature comes with a later release.
 inline constexpr char16_t kLaterFeatureTip[] = u"此功能将在后续版本中提供";

@@ -1,5 +1,7 @@
 #include "app/app_main.h"
 
+#include "core/paths.h"
+#include "core/version.h"
 #include "service/service_bases.h"
 
 #include "app/app_info.h"
@@ -7,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
+#include "app/single_instance.h"
 #include "app/text_viewer_window.h"
 #include "app/web_page_window.h"
 
@@ -129,7 +132,11 @@ int runDesktop(int argc, char **argv)
     // nothing; the web engine renders in software without it.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("jiaming"));
-    QApplication::setApplicationDisplayName(mainCaption());
+    QApplication::setApplicationVersion(programVersion());
+    QApplication::setDesktopFileName(QStringLiteral("jiaming"));
+    QApplication::setWindowIcon(programIcon());
+    // No display name: the toolkit would add it to every window's caption ("提示 — 嘉名起名软件
+    // v15.0"), and a message box's title bar would then show only a cut-off piece of it.
     QApplication::setStyle(QStringLiteral("Fusion"));
     installToolkitTranslations();
     QFont font(QString::fromUtf16(kUiFontFamily));
@@ -137,7 +144,11 @@ int runDesktop(int argc, char **argv)
     QApplication::setFont(font);
 
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "嘉名: the desktop program that helps parents choose a Chinese name for a "
+        "newborn. A second start brings the running program's window to the front."));
     parser.addHelpOption();
+    parser.addVersionOption();
     QCommandLineOption pageOption(QStringLiteral("page"), QStringLiteral("Show page N."),
                                   QStringLiteral("N"));
     QCommandLineOption clickOption(QStringLiteral("click"), QStringLiteral("Click a control."),
@@ -165,8 +176,26 @@ int runDesktop(int argc, char **argv)
                        probeOption, framesOption});
     parser.process(app);
 
+    // One program per user and data folder: a second start hands over to the first and ends.
+    SingleInstance instance(SingleInstance::socketPath(WorkDir()));
+    switch (instance.start()) {
+    case SingleInstance::Start::HandedOver:
+        std::fprintf(stderr, "jiaming: already running; its window was brought to the front\n");
+        return 0;
+    case SingleInstance::Start::Alone:
+        std::fprintf(stderr,
+                     "jiaming: cannot open %s; running without the check for a second start\n",
+                     qPrintable(instance.path()));
+        break;
+    case SingleInstance::Start::First:
+        break;
+    }
+
     MainWindow window;
     window.show();
+    auto *frontWindow = new FrontWindow(&window);
+    QObject::connect(&instance, &SingleInstance::activationRequested, frontWindow,
+                     &FrontWindow::raise);
 
     // Once the window has painted, the web engine starts in the background, so that the first
     // page the user opens appears without its start-up wait.

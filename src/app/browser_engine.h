@@ -19,6 +19,12 @@ public:
     struct Callbacks {
         std::function<void(bool ok)> loadFinished;
         std::function<void(const QString &title)> titleChanged;
+        // The page's address changed (a link followed, back, forward, a redirect).
+        std::function<void(const QUrl &url)> urlChanged;
+        // The page asks to go to url: a link or form of the page (newWindow false), or a new window
+        // or tab it wants opened (newWindow true; the view has no windows of its own). True lets
+        // the view show url itself, in place of the page; false leaves it to the caller.
+        std::function<bool(const QUrl &url, bool newWindow)> navigationRequested;
     };
 
     virtual ~BrowserView() = default;
@@ -35,6 +41,8 @@ public:
     virtual void reload() = 0;
 
     // Prints the page; done(ok) runs once printing has finished. The printer must live until then.
+    // A printer that writes a PDF file gets the page as the engine lays it out for print, with its
+    // text; a printer device gets the pages as pictures.
     virtual void print(QPrinter *printer, std::function<void(bool)> done) = 0;
 };
 

@@ -1,8 +1,10 @@
 #include "app/browser_widget.h"
 
+#include "app/addresses.h"
 #include "app/browser_engine.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
@@ -147,6 +149,8 @@ bool BrowserWidget::ensureView()
             emit loadFinished(ok);
         },
         [this](const QString &t) { emit titleChanged(t); },
+        [this](const QUrl &u) { emit urlChanged(u); },
+        [this](const QUrl &u, bool) { return pageWantsToGo(u); },
     });
     stack_->addWidget(view_->widget());
     stack_->setCurrentWidget(placeholder_);
@@ -222,6 +226,14 @@ void BrowserWidget::reload()
         loadNow();
 }
 
+bool BrowserWidget::pageWantsToGo(const QUrl &url)
+{
+    if (isProgramAddress(url))
+        return true;
+    QDesktopServices::openUrl(url);
+    return false;
+}
+
 void BrowserWidget::print(QWidget *dialogParent)
 {
     if (!view_)
@@ -233,7 +245,17 @@ void BrowserWidget::print(QWidget *dialogParent)
         delete printer;
         return;
     }
-    view_->print(printer, [printer](bool) { delete printer; });
+    print(printer, [printer](bool) { delete printer; });
+}
+
+void BrowserWidget::print(QPrinter *printer, std::function<void(bool)> done)
+{
+    if (!view_) {
+        if (done)
+            done(false);
+        return;
+    }
+    view_->print(printer, std::move(done));
 }
 
 } // namespace jm

@@ -3,7 +3,10 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+
+class QPrinter;
 
 class QLabel;
 class QStackedLayout;
@@ -16,6 +19,9 @@ class BrowserView;
 // An embedded browser that costs nothing until it is needed: it keeps the address it was given and
 // creates the web engine (loading its module) only when it is shown with an address, or is given
 // one while shown. The objectName is the control's name ("超文本浏览框1").
+// Links of a page that lead away from the program (isProgramAddress), and every window a page asks
+// to open on such an address, go to the system's browser; a new window on one of the program's
+// own pages shows in this browser.
 class BrowserWidget : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +40,9 @@ public:
     void reload();
     // Asks for a printer with the print dialog and prints the shown page.
     void print(QWidget *dialogParent);
+    // Prints the shown page on printer (a PDF file gets the page's text); done(ok) runs when it is
+    // written, also at once with false when there is no page. The printer must live until then.
+    void print(QPrinter *printer, std::function<void(bool)> done);
     // Reloads when the address is the same file (its content may have changed).
     void reloadFrom(const QUrl &url);
 
@@ -51,6 +60,8 @@ public:
 signals:
     void loadFinished(bool ok);
     void titleChanged(const QString &title);
+    // The address of the page shown changed (the page's own links, back and forward included).
+    void urlChanged(const QUrl &url);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -59,6 +70,7 @@ private:
     bool ensureView();
     void loadNow();
     void showLoading();
+    bool pageWantsToGo(const QUrl &url);
 
     static constexpr int kRevealDelayMs = 120;
 

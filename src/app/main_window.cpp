@@ -25,6 +25,7 @@
 #include "fortune/local_tables.h"
 #include "fortune/online_readings.h"
 #include "generate/fallback_data.h"
+#include "generate/classic.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +36,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -549,8 +551,10 @@ void MainWindow::babyInfoChanged()
 
 void MainWindow::updateOriginCaption()
 {
-    if (!surnameEdit_->text().isEmpty())
-        originButton_->setText(surnameEdit_->text() + QStringLiteral("的姓氏起源"));
+    // Only a surname the program can name with is named on the button.
+    const QString surname = CleanSurname(surnameEdit_->text());
+    originButton_->setText(IsValidSurname(surname) ? surname + QStringLiteral("的姓氏起源")
+                                                   : tr("姓氏起源"));
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -689,12 +693,45 @@ void MainWindow::paintEvent(QPaintEvent *)
 
 void MainWindow::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && event->position().y() < kTitleBandHeight &&
-        windowHandle()) {
-        windowHandle()->startSystemMove();
+    // A press on the bare title band may become a window move, once the pointer travels with the
+    // button held. The buttons of the band keep their presses, so this is never a press on them.
+    if (event->button() == Qt::LeftButton && event->position().y() < kTitleBandHeight) {
+        moveFrom_ = event->globalPosition().toPoint();
+        moveWindowStart_ = pos();
+        movingByHand_ = false;
+        event->accept();
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!moveFrom_ || !(event->buttons() & Qt::LeftButton)) {
+        moveFrom_.reset();
+        movingByHand_ = false;
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const QPoint travel = event->globalPosition().toPoint() - *moveFrom_;
+    if (!movingByHand_) {
+        if (travel.manhattanLength() < QApplication::startDragDistance())
+            return;
+        // The window manager moves the window from here on, and takes the pointer with it.
+        if (windowHandle() && windowHandle()->startSystemMove()) {
+            moveFrom_.reset();
+            return;
+        }
+        movingByHand_ = true; // no window manager to ask: the window follows the pointer here
+    }
+    move(moveWindowStart_ + travel);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    moveFrom_.reset();
+    movingByHand_ = false;
+    QWidget::mouseReleaseEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -841,13 +878,19 @@ void MainWindow::navNickname(NavButton *b)
 {
     markButton(b);
     loadBabyInfo();
-    if (removeSpaces(surnameEdit_->text()).isEmpty()) {
+    // A surname the program cannot name with ("abc") is asked for again, as an empty one is.
+    if (!IsValidSurname(CleanSurname(surnameEdit_->text()))) {
         const std::optional<QString> answer = askText(this, QString::fromUtf16(kProductTitle),
                                                       tr("请先设置宝宝姓氏"), surnameEdit_->text());
         if (!answer || removeSpaces(*answer).isEmpty())
             return;
+        if (!IsValidSurname(CleanSurname(*answer))) {
+            showMessage(this, QMessageBox::Information, tr("提示"), surnameRule());
+            return;
+        }
         surnameEdit_->setText(removeSpaces(*answer));
         saveBabyInfo();
+        updateOriginCaption();
     }
     fillNicknameLabel();
     showPage(NicknamePage);
@@ -857,10 +900,10 @@ void MainWindow::navNickname(NavButton *b)
 void MainWindow::fillNicknameLabel()
 {
     // Reached through the tab bar the page may have no surname yet; it then says so.
-    const QString surname = removeSpaces(surnameEdit_->text());
-    nicknameLabel_->setText(
-        QString(nicknameTemplate_)
-            .replace(QStringLiteral("设置_姓氏"), surname.isEmpty() ? tr("未设置") : surname));
+    const QString surname = CleanSurname(surnameEdit_->text());
+    nicknameLabel_->setText(QString(nicknameTemplate_)
+                                .replace(QStringLiteral("设置_姓氏"),
+                                         IsValidSurname(surname) ? surname : tr("未设置")));
 }
 
 void MainWindow::navKnowledge(NavButton *)
@@ -884,11 +927,7 @@ void MainWindow::navHistoryToday(NavButton *b)
 {
     markButton(b);
     const auto [month, day] = historyDate();
-    const QString title = QStringLiteral("历史上的今天") + month + QStringLiteral("月") + day +
-                          QStringLiteral("日 (日期来源:生辰八字部分)");
-    const QUrl url = gbkUrl(siteBase(), QStringLiteral("/today/index.asp?key=") + month +
-                                            QStringLiteral("月") + day + QStringLiteral("日"));
-    openWebPageWindow(title, url, true);
+    openWebPageWindow(historyPageTitle(month, day), historyPageUrl(month, day), true);
 }
 
 void MainWindow::navFestivals(NavButton *b)
@@ -924,6 +963,8 @@ void MainWindow::runAnalysisButton()
                     tr("请输入完整的姓名"));
         return;
     }
+    if (!checkedSurname(this, scoreSurname_, tr("请输入完整的姓名")))
+        return;
     if (analysisButton_->text() != QString::fromUtf16(kScoreCaption)) {
         runOnlineAnalysis(analysisButton_->text());
         return;
@@ -971,13 +1012,17 @@ void MainWindow::runOnlineAnalysis(const QString &caption)
 
 void MainWindow::runBoyGirl()
 {
-    const QString surname = motherSurname_->text(), given = motherGiven_->text();
-    if (surname.trimmed().isEmpty() || given.trimmed().isEmpty()) {
+    const QString given = motherGiven_->text();
+    if (motherSurname_->text().trimmed().isEmpty() || given.trimmed().isEmpty()) {
         showMessage(this, QMessageBox::Information, tr("提示"), tr("请输入完整"));
         return;
     }
-    const QString body =
-        boyGirlBody(surname, given, motherAge_->currentText(), conceptionMonth_->currentText());
+    const std::optional<QString> checked = checkedSurname(this, motherSurname_, tr("请输入完整"));
+    if (!checked)
+        return;
+    const QString surname = *checked;
+    const QString body = boyGirlBody(surname, given, motherAge_->currentText(),
+                                     conceptionMonth_->currentText());
     postBehindButton(boyGirlButton_, forecastServiceBase() + QStringLiteral("/yuce/snsn.asp"), body,
                      [this, surname, given](const QByteArray &reply) {
                          showMessage(this, QMessageBox::Information, tr("查询结果"),
@@ -1042,11 +1087,18 @@ void MainWindow::openSurnameOrigin()
 }
 
 WebPageWindow *MainWindow::openWebPageWindow(const QString &title, const QUrl &url,
-                                             bool fromHistoryButton)
+                                             bool fromHistoryButton, QWidget *opener)
 {
     currentWebPage_ = {title, url};
+    QWidget *parent = opener ? opener->window() : this;
+    if (webWindow_ && webWindow_->parentWidget() != parent) {
+        // One window at a time: the one that belongs to another window gives way.
+        webWindow_->hide();
+        webWindow_->deleteLater();
+        webWindow_ = nullptr;
+    }
     if (!webWindow_)
-        webWindow_ = new WebPageWindow(this);
+        webWindow_ = new WebPageWindow(this, parent);
     webWindow_->open(fromHistoryButton);
     return webWindow_;
 }

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -100,7 +102,10 @@ public:
     // (the report stays usable above it even when that window is modal).
     ReportWindow *openReport(const QString &surname, const QString &given, int year = 0,
                              int month = 0, int day = 0, QWidget *listOwner = nullptr);
-    WebPageWindow *openWebPageWindow(const QString &title, const QUrl &url, bool fromHistoryButton);
+    // The web-page window on (title, url); it belongs to the window of opener (this window when
+    // none is given), so that it is usable wherever it was asked for, above a modal dialog too.
+    WebPageWindow *openWebPageWindow(const QString &title, const QUrl &url, bool fromHistoryButton,
+                                     QWidget *opener = nullptr);
     ReportWindow *reportWindow() const;
     WebPageWindow *webPageWindow() const;
 
@@ -125,6 +130,10 @@ public:
     // more characters.
     void showGenerationHint();
 
+    // Whether a press on the title band is being followed as a window move (from the press until
+    // the button comes up, or until the window manager has taken the move over).
+    bool windowMoveActive() const { return moveFrom_.has_value(); }
+
 signals:
     // The analysis page has shown (or hidden) its browser for caption.
     void analysisShown(const QString &caption, bool visible);
@@ -133,6 +142,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -208,6 +219,11 @@ private:
     QThreadPool analysisPool_;
     quint64 analysisRequest_ = 0;
     QString analysisCaption_; // the analysis selected last
+    // A window move by the title band: where the press was (global) and where the window was then;
+    // movingByHand_ once the pointer has travelled and the window follows it here.
+    std::optional<QPoint> moveFrom_;
+    QPoint moveWindowStart_;
+    bool movingByHand_ = false;
 
     // Chrome.
     QTabWidget *tabs_ = nullptr;

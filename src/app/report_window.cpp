@@ -145,7 +145,7 @@ void ReportWindow::share()
     WriteSharePage();
     owner_->openWebPageWindow(tr("分享到微博"),
                               QUrl::fromLocalFile(WorkDir() + QString::fromUtf16(kReportShareFile)),
-                              false);
+                              false, this);
 }
 
 void ReportWindow::print()

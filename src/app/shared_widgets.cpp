@@ -4,13 +4,17 @@
 #include "app/hover_sound.h"
 #include "app/skin.h"
 #include "core/settings.h"
+#include "generate/classic.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -32,6 +36,17 @@ void ClickLabel::setTextColour(const QColor &colour)
 {
     colour_ = colour;
     update();
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here: a label ignores presses, which would pass them on to the window below.
+    event->accept();
+}
+
+void ClickLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
@@ -270,6 +285,30 @@ PromptHooks &hooks()
 }
 } // namespace
 
+int captionWidth(const QString &caption)
+{
+    // The title bar draws the caption in the window manager's font, which is not ours to know: the
+    // caption measured in a bold face a little larger than the program's, and room for the bar's
+    // own buttons (close, and often minimise and maximise beside it).
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPixelSize(std::max(font.pixelSize(), 13) + 2);
+    constexpr int kTitleBarButtons = 130;
+    return QFontMetrics(font).horizontalAdvance(caption) + kTitleBarButtons;
+}
+
+void fitCaption(QMessageBox *box)
+{
+    // A message box is as wide as its text; a short text under a longer caption would leave the
+    // caption cut. A strut in the box's grid keeps it wide enough for the caption.
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(captionWidth(box->windowTitle()), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void setPromptHooks(PromptHooks h)
 {
     hooks() = std::move(h);
@@ -282,6 +321,7 @@ void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, 
         return;
     }
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    fitCaption(&box);
     box.exec();
 }
 
@@ -298,6 +338,24 @@ std::optional<QString> askText(QWidget *parent, const QString &title, const QStr
     return answer;
 }
 
+QString surnameRule()
+{
+    return QStringLiteral("姓氏要填一个或两个汉字，比如“张”或“欧阳”，请改好再试。");
+}
+
+std::optional<QString> checkedSurname(QWidget *parent, QLineEdit *box, const QString &emptyMessage)
+{
+    const QString surname = CleanSurname(box->text());
+    if (surname != box->text())
+        box->setText(surname);
+    if (IsValidSurname(surname))
+        return surname;
+    showMessage(parent, QMessageBox::Information, QStringLiteral("提示"),
+                surname.isEmpty() ? emptyMessage : surnameRule());
+    box->setFocus();
+    return std::nullopt;
+}
+
 bool askYesNo(QWidget *parent, const QString &title, const QString &text)
 {
     if (hooks().askYesNo)
@@ -306,8 +364,10 @@ bool askYesNo(QWidget *parent, const QString &title, const QString &text)
         hooks().message(QMessageBox::Question, title, text);
         return true;
     }
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) != QMessageBox::No;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    fitCaption(&box);
+    return box.exec() != QMessageBox::No;
 }
 
 } // namespace jm

@@ -11,12 +11,14 @@
 #include <optional>
 
 class QComboBox;
+class QLineEdit;
 class QTimer;
 
 namespace jm {
 
 // A label that acts as a button: a click, or Space/Enter when it has the keyboard focus, emits
-// clicked(). Used for the areas over the window's title band.
+// clicked(). Used for the areas over the window's title band. It keeps the presses it gets to
+// itself, so that the window under it never takes a press on it for the start of a window move.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ signals:
     void clicked();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -102,8 +106,21 @@ void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title,
 std::optional<QString> askText(QWidget *parent, const QString &title, const QString &prompt,
                                const QString &text);
 
+// The surname typed in box, its spaces removed and written back, when it is one the program can
+// name with: one or two Chinese characters, the one check of a surname that every window makes.
+// Otherwise nullopt, after a message ("提示") — emptyMessage for an empty box, or what a surname
+// has to be — with the focus in the box.
+std::optional<QString> checkedSurname(QWidget *parent, QLineEdit *box, const QString &emptyMessage);
+// What that message says of a surname that is not one or two Chinese characters.
+QString surnameRule();
+
 // A yes/no question ("询问"); true unless the answer was no.
 bool askYesNo(QWidget *parent, const QString &title, const QString &text);
+
+// The width a window needs for its caption to show whole in a title bar.
+int captionWidth(const QString &caption);
+// Widens a message box to captionWidth of its caption (showMessage does this to every box).
+void fitCaption(QMessageBox *box);
 
 struct PromptHooks {
     std::function<void(QMessageBox::Icon, const QString &title, const QString &text)> message;

@@ -2,11 +2,12 @@
 
 #include "app/shared_widgets.h"
 #include "app/skin.h"
-#include "core/gbk.h"
 #include "core/resources.h"
+#include "core/text_encoding.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,21 +15,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
 namespace jm {
 
 QString TextViewerWindow::decode(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString asUtf8 = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return asUtf8;
-    return fromGbk(bytes);
+    return decodeText(bytes);
 }
 
-TextViewerWindow::TextViewerWindow(QWidget *owner, const QString &path)
+TextViewerWindow::TextViewerWindow(QWidget *owner, const QString &path, Kind kind)
     : QWidget(owner, Qt::Window), path_(path)
 {
     setObjectName(QStringLiteral("文本查看"));
@@ -40,8 +36,9 @@ TextViewerWindow::TextViewerWindow(QWidget *owner, const QString &path)
     QFile file(path);
     QString text;
     if (file.open(QIODevice::ReadOnly)) {
-        bytes_ = file.readAll();
-        text = decode(bytes_);
+        opened_ = true;
+        fileText_ = decodeText(file.readAll(), &encoding_);
+        text = fileText_;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     } else {
         text = tr("无法打开文件：%1").arg(path);
@@ -58,18 +55,33 @@ TextViewerWindow::TextViewerWindow(QWidget *owner, const QString &path)
     copyButton->setObjectName(QStringLiteral("复制"));
     auto *saveButton = new QPushButton(tr("另存为(&S)..."), this);
     saveButton->setObjectName(QStringLiteral("另存为"));
-    saveButton->setEnabled(file.isOpen());
+    saveButton->setEnabled(opened_);
     auto *closeButton = new QPushButton(tr("关闭(&E)"), this);
     closeButton->setObjectName(QStringLiteral("关闭"));
     connect(copyButton, &QPushButton::clicked, this, &TextViewerWindow::copy);
     connect(saveButton, &QPushButton::clicked, this, &TextViewerWindow::saveAs);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    auto *where = new QLabel(path, this);
-    where->setProperty("role", QStringLiteral("hint"));
-    where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    where_ = new QLabel(this);
+    where_->setObjectName(QStringLiteral("文件位置"));
+    where_->setProperty("role", QStringLiteral("hint"));
+    where_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    showWhere();
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(where, 1);
+    buttons->addWidget(where_, 1);
+    if (kind == Kind::Export && opened_) {
+        encodingCombo_ = new QComboBox(this);
+        encodingCombo_->setObjectName(QStringLiteral("导出编码"));
+        encodingCombo_->addItem(tr("UTF-8 编码"), int(TextEncoding::Utf8));
+        encodingCombo_->addItem(tr("GBK 编码（旧版 Windows 程序）"), int(TextEncoding::Gbk));
+        encodingCombo_->setToolTip(
+            tr("导出文件的编码。选 GBK 会把此文件改写为 GBK，以后的导出也用 GBK。"));
+        encodingCombo_->setCurrentIndex(encoding_ == TextEncoding::Gbk ? 1 : 0);
+        connect(encodingCombo_, &QComboBox::activated, this, [this](int index) {
+            rewriteAs(TextEncoding(encodingCombo_->itemData(index).toInt()));
+        });
+        buttons->addWidget(encodingCombo_);
+    }
     buttons->addWidget(copyButton);
     buttons->addWidget(saveButton);
     buttons->addWidget(closeButton);
@@ -98,9 +110,31 @@ void TextViewerWindow::saveAs()
         this, tr("另存为"), QFileInfo(path_).fileName(), tr("文本文件 (*.txt);;所有文件 (*)"));
     if (target.isEmpty())
         return;
-    // Saved as UTF-8, which every Linux tool reads.
-    if (!writeFileAtomically(target, view_->toPlainText().toUtf8()))
+    // An export's copy keeps the encoding chosen for it; anything else is saved as UTF-8, which
+    // every Linux tool reads.
+    const TextEncoding encoding = encodingCombo_ ? encoding_ : TextEncoding::Utf8;
+    if (!writeTextFile(target, fileText_, encoding))
         showMessage(this, QMessageBox::Warning, tr("提示"), tr("保存失败：%1").arg(target));
+}
+
+void TextViewerWindow::rewriteAs(TextEncoding encoding)
+{
+    SetExportEncoding(encoding);
+    if (encoding == encoding_)
+        return;
+    if (!writeTextFile(path_, fileText_, encoding)) {
+        showMessage(this, QMessageBox::Warning, tr("提示"), tr("无法改写文件：%1").arg(path_));
+        encodingCombo_->setCurrentIndex(encoding_ == TextEncoding::Gbk ? 1 : 0);
+        return;
+    }
+    encoding_ = encoding;
+    showWhere();
+}
+
+void TextViewerWindow::showWhere()
+{
+    where_->setText(opened_ ? QStringLiteral("%1（%2）").arg(path_, encodingName(encoding_))
+                            : path_);
 }
 
 } // namespace jm

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QPageRanges>
 #include <QPrinter>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -24,10 +25,79 @@ QWebEngineProfile *sharedProfile()
     return profile;
 }
 
+// The page a new window or tab would show. The view has no windows of its own: the first address
+// this page is sent to goes back to the view that asked for it, and the page goes away unseen.
+class NewWindowPage final : public QWebEnginePage {
+public:
+    NewWindowPage(QWebEngineProfile *profile, QObject *parent,
+                  std::function<void(const QUrl &)> handOver)
+        : QWebEnginePage(profile, parent), handOver_(std::move(handOver))
+    {
+        // Some requests arrive only as the address the new page takes on.
+        connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { take(url); });
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
+    {
+        if (isMainFrame)
+            take(url);
+        return false; // nothing is loaded here
+    }
+
+private:
+    void take(const QUrl &url)
+    {
+        if (taken_ || url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))
+            return;
+        taken_ = true;
+        handOver_(url);
+        deleteLater();
+    }
+
+    std::function<void(const QUrl &)> handOver_;
+    bool taken_ = false;
+};
+
+// The page of a view: asks the program before it follows a link away, and hands the program the
+// windows it would open.
+class ProgramPage final : public QWebEnginePage {
+public:
+    ProgramPage(QWebEngineProfile *profile, QObject *parent,
+                std::function<bool(const QUrl &, bool)> &request)
+        : QWebEnginePage(profile, parent), request_(request)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        // What the program itself loads (typed), history and reloads go ahead; the page's own links
+        // and forms are the program's to decide.
+        const bool fromPage = type == NavigationTypeLinkClicked ||
+                              type == NavigationTypeFormSubmitted || type == NavigationTypeOther;
+        if (!isMainFrame || !fromPage || !request_)
+            return true;
+        return request_(url, false);
+    }
+
+    QWebEnginePage *createWindow(WebWindowType) override
+    {
+        return new NewWindowPage(profile(), this, [this](const QUrl &url) {
+            if (request_ && request_(url, true))
+                setUrl(url);
+        });
+    }
+
+private:
+    std::function<bool(const QUrl &, bool)> &request_;
+};
+
 class WebEngineBrowser final : public jm::BrowserView {
 public:
     explicit WebEngineBrowser(QWidget *parent)
-        : view_(new QWebEngineView(parent)), page_(new QWebEnginePage(sharedProfile(), view_))
+        : view_(new QWebEngineView(parent)),
+          page_(new ProgramPage(sharedProfile(), view_, navigationRequested_))
     {
         // The program's paper colour until the page paints its own, never black or white.
         page_->setBackgroundColor(QColor(0xff, 0xfd, 0xf8));
@@ -41,12 +111,20 @@ public:
             if (callbacks_.titleChanged)
                 callbacks_.titleChanged(t);
         });
+        QObject::connect(view_, &QWebEngineView::urlChanged, view_, [this](const QUrl &url) {
+            if (callbacks_.urlChanged)
+                callbacks_.urlChanged(url);
+        });
     }
 
     ~WebEngineBrowser() override { delete view_; }
 
     QWidget *widget() override { return view_; }
-    void setCallbacks(Callbacks callbacks) override { callbacks_ = std::move(callbacks); }
+    void setCallbacks(Callbacks callbacks) override
+    {
+        callbacks_ = std::move(callbacks);
+        navigationRequested_ = callbacks_.navigationRequested;
+    }
     void load(const QUrl &url) override { view_->load(url); }
     QUrl url() const override { return view_->url(); }
     QString title() const override { return view_->title(); }
@@ -56,6 +134,24 @@ public:
 
     void print(QPrinter *printer, std::function<void(bool)> done) override
     {
+        if (printer->outputFormat() == QPrinter::PdfFormat &&
+            !printer->outputFileName().isEmpty()) {
+            // A PDF file: the engine writes it as it lays the page out for paper, text and all.
+            // Drawing the page into the printer would make every sheet one large picture.
+            const QString file = printer->outputFileName();
+            auto *connection = new QMetaObject::Connection;
+            *connection = QObject::connect(page_, &QWebEnginePage::pdfPrintingFinished, view_,
+                                           [connection, done, file](const QString &path, bool ok) {
+                                               if (path != file)
+                                                   return;
+                                               QObject::disconnect(*connection);
+                                               delete connection;
+                                               if (done)
+                                                   done(ok);
+                                           });
+            page_->printToPdf(file, printer->pageLayout(), printer->pageRanges());
+            return;
+        }
         auto *connection = new QMetaObject::Connection;
         *connection = QObject::connect(view_, &QWebEngineView::printFinished, view_,
                                        [connection, done](bool ok) {
@@ -68,6 +164,7 @@ public:
     }
 
 private:
+    std::function<bool(const QUrl &, bool)> navigationRequested_;
     QWebEngineView *view_;
     QWebEnginePage *page_;
     Callbacks callbacks_;

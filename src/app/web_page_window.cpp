@@ -21,7 +21,8 @@ namespace {
 const QString kDesignedCaption = QStringLiteral("网页信息");
 }
 
-WebPageWindow::WebPageWindow(MainWindow *owner) : QWidget(owner, Qt::Window), owner_(owner)
+WebPageWindow::WebPageWindow(MainWindow *owner, QWidget *parent)
+    : QWidget(parent ? parent : owner, Qt::Window), owner_(owner)
 {
     setObjectName(QStringLiteral("网页信息"));
     setWindowTitle(kDesignedCaption);
@@ -80,6 +81,7 @@ WebPageWindow::WebPageWindow(MainWindow *owner) : QWidget(owner, Qt::Window), ow
 
     browser_ = new BrowserWidget(this);
     browser_->setObjectName(QStringLiteral("超文本浏览框1"));
+    connect(browser_, &BrowserWidget::urlChanged, this, &WebPageWindow::followShownDay);
 
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -129,14 +131,25 @@ void WebPageWindow::showChosenDay()
     show_->setEnabled(false);
     const QString month = month_->currentText();
     const QString day = day_->currentText();
-    const QString title = QStringLiteral("历史上的今天") + month + QStringLiteral("月") + day +
-                          QStringLiteral("日 (日期来源:生辰八字部分)");
-    const QUrl url = gbkUrl(siteBase(), QStringLiteral("/today/index.asp?key=") + month +
-                                            QStringLiteral("月") + day + QStringLiteral("日"));
+    const QString title = historyPageTitle(month, day);
+    const QUrl url = historyPageUrl(month, day);
     owner_->setCurrentWebPage({title, url});
     setWindowTitle(title);
     browser_->setUrl(url);
     show_->setEnabled(true);
+}
+
+void WebPageWindow::followShownDay(const QUrl &url)
+{
+    if (!fromHistory_)
+        return;
+    const std::optional<std::pair<int, int>> shown = historyPageDay(url);
+    if (!shown)
+        return;
+    const auto [month, day] = *shown;
+    month_->setCurrentIndex(month - 1);
+    day_->setCurrentIndex(day - 1);
+    setWindowTitle(historyPageTitle(QString::number(month), QString::number(day)));
 }
 
 void WebPageWindow::closeEvent(QCloseEvent *event)

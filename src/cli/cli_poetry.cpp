@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "core/paths.h"
+#include "core/text_encoding.h"
 #include "generate/classic.h"
 #include "generate/result_list.h"
 #include "poetry/corpus.h"
@@ -173,11 +174,15 @@ int runFavourites(Context &ctx)
     const QString poemId = ctx.takeOption(QStringLiteral("--poem"), QString(), &missing);
     if (missing)
         return ctx.usageError(QStringLiteral("--poem needs an ID"));
+    const bool details = ctx.takeFlag(QStringLiteral("--details"));
+    const bool gbk = ctx.takeFlag(QStringLiteral("--gbk"));
     const QString sub = ctx.args.value(0);
     const QStringList rest = ctx.args.mid(1);
     if (sub != QLatin1String("list") && sub != QLatin1String("add") &&
-        sub != QLatin1String("remove"))
-        return ctx.usageError(QStringLiteral("expected list, add or remove"));
+        sub != QLatin1String("remove") && sub != QLatin1String("export"))
+        return ctx.usageError(QStringLiteral("expected list, add, remove or export"));
+    if ((details || gbk) && sub != QLatin1String("export"))
+        return ctx.usageError(QStringLiteral("--details and --gbk belong to export"));
 
     jm::FavouritesStore store;
     const jm::FavouritesStore::OpenResult opened = store.open(jm::FavouritesFilePath());
@@ -204,6 +209,27 @@ int runFavourites(Context &ctx)
                     QStringList{QString::number(r.id), r.name, r.score, r.source, r.excerpt}.join(
                         QLatin1Char('\t')));
         }
+        return 0;
+    }
+
+    if (sub == QLatin1String("export")) {
+        if (rest.size() != 1 || !jm::IsValidSurname(rest[0].trimmed()))
+            return ctx.usageError(QStringLiteral("expected one SURNAME"));
+        if (!poemId.isEmpty())
+            return ctx.usageError(QStringLiteral("--poem belongs to add"));
+        // The list as the poetry window shows it for that surname, written where it writes it.
+        const QList<QStringList> rows =
+            jm::FavouriteListRows(store.examples(), store.ofSurname(rest[0].trimmed()));
+        const QString path = jm::DataDir() + QStringLiteral("temp.txt");
+        const jm::TextEncoding encoding = gbk ? jm::TextEncoding::Gbk : jm::ExportEncoding();
+        if (!jm::writeTextFile(path, jm::FavouritesExportText(rows, details), encoding))
+            return ctx.failure(QStringLiteral("无法写入导出文件 %1").arg(path));
+        if (ctx.json)
+            ctx.printJson(QJsonObject{{QStringLiteral("file"), path},
+                                      {QStringLiteral("encoding"), jm::encodingName(encoding)},
+                                      {QStringLiteral("rows"), int(rows.size())}});
+        else
+            ctx.out(path);
         return 0;
     }
 
@@ -278,6 +304,11 @@ JM_CLI_COMMAND(
     "usage: jiaming-cli favourites list [--json]\n"
     "       jiaming-cli favourites add NAME [--poem ID] [--json]\n"
     "       jiaming-cli favourites remove NAME [--json]\n"
+    "       jiaming-cli favourites export SURNAME [--details] [--gbk] [--json]\n"
     "The list the poetry window keeps (shicizixuan.mdb in the work folder). add stores a full\n"
-    "name with its score and, with --poem, the poem it comes from; a name is kept once.\n",
+    "name with its score and, with --poem, the poem it comes from; a name is kept once.\n"
+    "export writes the list the window shows for SURNAME to temp.txt in the data folder and\n"
+    "prints its path: one name a line, or with --details the header, score, poem and excerpt.\n"
+    "The file is UTF-8 unless the setting 导出编码 says GBK; --gbk writes GBK for the older\n"
+    "Windows program.\n",
     runFavourites);

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "generate/fallback_data.h"
+#include "core/version.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -126,8 +127,8 @@ using namespace jm::cli;
 
 static void printOverview()
 {
-    QString text =
-        QStringLiteral("usage: jiaming-cli COMMAND [ARGS] [--json] [--help]\n\ncommands:\n");
+    QString text = QStringLiteral("usage: jiaming-cli COMMAND [ARGS] [--json] [--help]\n"
+                                  "       jiaming-cli --version\n\ncommands:\n");
     QList<Command> sorted = commands();
     std::sort(sorted.begin(), sorted.end(),
               [](const Command &a, const Command &b) { return qstrcmp(a.name, b.name) < 0; });
@@ -150,6 +151,10 @@ int main(int argc, char **argv)
     if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
         args.first() == QLatin1String("help")) {
         printOverview();
+        return 0;
+    }
+    if (args.first() == QLatin1String("--version")) {
+        fprintf(stdout, "jiaming-cli %s\n", jm::programVersion().toUtf8().constData());
         return 0;
     }
 

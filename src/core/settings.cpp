@@ -759,6 +759,9 @@ QList<SettingKeyInfo> KnownSettingKeys(QDate today)
         {QStringLiteral("ename_z2"), QStringLiteral("取英文名窗口：最多字母数序号（3 起）"),
          QStringLiteral("7")},
         {QStringLiteral("ename_b2"), QStringLiteral("取英文名窗口：宝宝的中文名"), QString()},
+        {QStringLiteral("导出编码"),
+         QStringLiteral("导出的文本文件的编码：UTF-8，或 GBK（给旧版 Windows 程序用）"),
+         QStringLiteral("UTF-8")},
     };
     return keys;
 }

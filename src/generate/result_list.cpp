@@ -462,11 +462,6 @@ QString AttributeExportText(const QList<QStringList> &rows)
     return out;
 }
 
-bool WriteGbkFile(const QString &path, const QString &text)
-{
-    return writeFileAtomically(path, toGbk(text));
-}
-
 std::optional<QString> GivenNameForReport(const QString &fullName, const QString &surname)
 {
     // The surname stands once, in front: 山山思 under 山 is 山 + 山思, not 思.

@@ -140,9 +140,6 @@ QString AttributeExportText(const QList<QStringList> &rows);
 // Text padded on the right with spaces to width GBK bytes (longer text stays as it is).
 QString PadGbk(const QString &text, int width);
 
-// Writes text as GBK to path, replacing the file. False when it could not be written.
-bool WriteGbkFile(const QString &path, const QString &text);
-
 // The given name to open the report for, when a row's full name is double-clicked: nullopt when the
 // name does not begin with the surname (one or two characters), else the name without that leading
 // surname (林麟林 under 林 gives 麟林).

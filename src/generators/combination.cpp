@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "core/resources.h"
 #include "core/text.h"
+#include "core/text_encoding.h"
 #include "engine/dictionary.h"
 #include "engine/numerology.h"
 #include "generate/classic.h"
@@ -47,14 +48,14 @@ QString CombinationArchivePath()
 QString ReadCombinationArchive()
 {
     // The archive is ours, but it is read back like any file: a plain file of a sane size, and
-    // only its characters count.
+    // only its characters count, in either encoding.
     const QByteArray bytes = readRegularFile(CombinationArchivePath(), 64 * 1024);
-    return ExtractCombinationCharacters(fromGbk(bytes)).join(QString());
+    return ExtractCombinationCharacters(decodeTextPrefix(bytes)).join(QString());
 }
 
 bool WriteCombinationArchive(const QStringList &characters)
 {
-    return writeFileAtomically(CombinationArchivePath(), toGbk(characters.join(QString())));
+    return WriteExportFile(CombinationArchivePath(), characters.join(QString()));
 }
 
 QString CombinationTooManyText(int count)

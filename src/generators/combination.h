@@ -21,8 +21,8 @@ QString CombinationDefaultInput();
 // not a Chinese character are dropped.
 QStringList ExtractCombinationCharacters(const QString &text);
 
-// The input archive "组词模式存档.txt" in the work folder (GBK): the characters of the last
-// confirmed input, concatenated.
+// The input archive "组词模式存档.txt" in the work folder: the characters of the last confirmed
+// input, concatenated; written in the export encoding (UTF-8 unless set to GBK), read in either.
 QString CombinationArchivePath();
 QString ReadCombinationArchive();
 bool WriteCombinationArchive(const QStringList &characters);

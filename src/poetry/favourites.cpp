@@ -1,9 +1,9 @@
 #include "poetry/favourites.h"
 
 #include "core/file_io.h"
-#include "core/gbk.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/text_encoding.h"
 #include "generate/classic.h"
 #include "generate/result_list.h"
 
@@ -138,12 +138,12 @@ static std::optional<QString> readLog(const QString &path)
         return QString();
     if (result != ReadResult::Read)
         return std::nullopt;
-    return fromGbk(bytes);
+    return decodeText(bytes);
 }
 
 static bool writeLog(const QString &path, const QString &text)
 {
-    return writeFileAtomically(path, toGbk(text));
+    return writeFileAtomically(path, encodeText(text, ExportEncoding()));
 }
 
 bool AppendToNameLog(const QString &path, const QString &name)

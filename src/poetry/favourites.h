@@ -48,7 +48,8 @@ QStringList FavouriteListHeaders();
 QString FavouritesExportText(const QList<QStringList> &rows, bool withDetails);
 
 // The name log of a surname and sex: surname + "_" + sex + "_真_Name.txt" in the work folder
-// (empty when the surname cannot stand in a file name).
+// (empty when the surname cannot stand in a file name). It is read in either encoding and written
+// in the export encoding.
 QString NameLogFilePath(const QString &surname, int sex);
 // Appends name + CR LF unless the file holds the name already.
 bool AppendToNameLog(const QString &path, const QString &name);

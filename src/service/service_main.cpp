@@ -1,4 +1,5 @@
 #include "core/paths.h"
+#include "core/version.h"
 #include "service/content_service.h"
 
 #include <QCommandLineParser>
@@ -11,13 +12,14 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("jiaming-service"));
+    QCoreApplication::setApplicationVersion(jm::programVersion());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("The content service of 嘉名: the pages and data the program fetches."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("host"),
-                      QStringLiteral("Address to listen on (default 127.0.0.1)."),
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
                       QStringLiteral("host"), QStringLiteral("127.0.0.1")});
     parser.addOption({QStringLiteral("port"),
                       QStringLiteral("Port; 0 picks a free one and prints it."),
@@ -32,6 +34,8 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
     if (!parser.positionalArguments().isEmpty()) {
         fprintf(stderr, "jiaming-service: unexpected argument '%s'\n",
                 parser.positionalArguments().first().toUtf8().constData());

@@ -1,4 +1,5 @@
 // Runs jiaming-cli as a user would and checks its output and exit codes.
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,7 +44,8 @@ class TestCli : public QObject {
         return runAll({args}, environment).first();
     }
     // Starts every command at once and waits for all of them.
-    QList<Run> runAll(const QList<QStringList> &commands, const QProcessEnvironment &environment = {})
+    QList<Run> runAll(const QList<QStringList> &commands,
+                      const QProcessEnvironment &environment = {})
     {
         std::vector<std::unique_ptr<QProcess>> running;
         for (const QStringList &args : commands) {
@@ -104,13 +106,15 @@ private slots:
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines.at(0), QStringLiteral("DataDir\t") + home_.path() + QLatin1Char('/'));
-        QCOMPARE(lines.at(2), QStringLiteral("SettingsFile\t") + home_.path() + QStringLiteral("/Norvexsoft.p"));
+        QCOMPARE(lines.at(2),
+                 QStringLiteral("SettingsFile\t") + home_.path() + QStringLiteral("/Norvexsoft.p"));
         QVERIFY(lines.at(3).startsWith(QStringLiteral("tempDir\t")));
 
         const Run j = cli({QStringLiteral("paths"), QStringLiteral("--json")});
         QCOMPARE(j.code, 0);
         const QJsonObject o = QJsonDocument::fromJson(j.out.toUtf8()).object();
-        QCOMPARE(o.value(QStringLiteral("WorkDir")).toString(), home_.path() + QStringLiteral("/嘉名起名软件/"));
+        QCOMPARE(o.value(QStringLiteral("WorkDir")).toString(),
+                 home_.path() + QStringLiteral("/嘉名起名软件/"));
     }
 
     void settingsGetSet()
@@ -123,7 +127,8 @@ private slots:
         QCOMPARE(cli({"settings", "set", "编辑框1.内容", "欧阳"}).code, 0);
         QCOMPARE(cli({"settings", "get", "编辑框1.内容"}).out, QStringLiteral("欧阳\n"));
         const Run j = cli({"settings", "get", "编辑框1.内容", "--json"});
-        QCOMPARE(QJsonDocument::fromJson(j.out.toUtf8()).object().value("value").toString(), QStringLiteral("欧阳"));
+        QCOMPARE(QJsonDocument::fromJson(j.out.toUtf8()).object().value("value").toString(),
+                 QStringLiteral("欧阳"));
 
         // A value longer than the program reads (written by hand) is not cut in silence.
         QTemporaryDir other;
@@ -148,7 +153,8 @@ private slots:
         const QJsonArray names = combined.value("names").toArray();
         QCOMPARE(names.size(), 16);
         for (int i = 1; i < names.size(); ++i)
-            QVERIFY(names[i - 1].toObject().value("score").toDouble() >= names[i].toObject().value("score").toDouble());
+            QVERIFY(names[i - 1].toObject().value("score").toDouble() >=
+                    names[i].toObject().value("score").toDouble());
         QCOMPARE(cli({"combine", "王", "张三李四", "--length", "二字"}).out.count('\n'), 4);
         QString hundredOne;
         for (int i = 0; i < 101; ++i)
@@ -165,18 +171,20 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("男{明/华}女{}").toUtf8());
         f.close();
-        const QString all = "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,"
-                            "31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50";
+        const QString all =
+            "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,"
+            "31,32,33,34,35,36,37,38,39,40,41,42,43,44,45,46,47,48,49,50";
         QStringList triples;
         const QString elements = QStringLiteral("金木水火土");
         for (QChar a : elements)
             for (QChar b : elements)
                 for (QChar c : elements)
                     triples << QString(a) + b + c;
-        const Run s = cli({"screen", "李", "--pool", pool, "--ren", all, "--di", all, "--wai", all, "--zong", all,
-                           "--sancai", triples.join(','), "--json"});
+        const Run s = cli({"screen", "李", "--pool", pool, "--ren", all, "--di", all, "--wai", all,
+                           "--zong", all, "--sancai", triples.join(','), "--json"});
         QCOMPARE(s.code, 0);
-        const QJsonArray screened = QJsonDocument::fromJson(s.out.toUtf8()).object().value("names").toArray();
+        const QJsonArray screened =
+            QJsonDocument::fromJson(s.out.toUtf8()).object().value("names").toArray();
         QStringList found;
         for (const QJsonValue &v : screened)
             found << v.toObject().value("name").toString();
@@ -192,14 +200,16 @@ private slots:
         QCOMPARE(cli({"nickname", "test", "王", "小a"}).code, 1);
         const Run g = cli({"nickname", "generate", "王", "王月明", "--pattern", "小A"});
         QCOMPARE(g.code, 0);
-        QVERIFY(g.out.contains(QStringLiteral("\t小月\t")) && g.out.contains(QStringLiteral("\t小明\t")));
+        QVERIFY(g.out.contains(QStringLiteral("\t小月\t")) &&
+                g.out.contains(QStringLiteral("\t小明\t")));
         QVERIFY(!g.out.contains(QStringLiteral("\t小米\t")));
         QCOMPARE(cli({"nickname", "generate", "王", "--pattern", "BB"}).code, 2);
     }
 
     void classicRuns()
     {
-        const QStringList girl{"classic", "张", "--sex", "女", "--length", "三字", "--birth", "2008-9-10-15"};
+        const QStringList girl{"classic",  "张",   "--sex",   "女",
+                               "--length", "三字", "--birth", "2008-9-10-15"};
         const Run first = cli(girl);
         QCOMPARE(first.code, 0);
         const QStringList names = first.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -214,7 +224,8 @@ private slots:
         QStringList unknownHour = girl;
         unknownHour.last() = QStringLiteral("2008-9-10-未知");
         QVERIFY(cli(unknownHour).out != first.out);
-        QVERIFY(QFile::exists(home_.filePath(QStringLiteral("嘉名起名软件/张22真2008910未知.dat"))));
+        QVERIFY(
+            QFile::exists(home_.filePath(QStringLiteral("嘉名起名软件/张22真2008910未知.dat"))));
 
         // A damaged cache file means a fresh, clean run.
         QFile damaged(cache);
@@ -233,10 +244,12 @@ private slots:
         for (const auto &v : fours)
             QCOMPARE(v.toString().size(), 5);
 
-        for (const QStringList &bad : QList<QStringList>{{"classic", " "}, {"classic", "a"},
-                                                         {"classic", "张", "--sex", "中"},
-                                                         {"classic", "张", "--birth", "2008-13-1-1"},
-                                                         {"classic", "张", "--birth", "1900-1-1-1"}})
+        for (const QStringList &bad :
+             QList<QStringList>{{"classic", " "},
+                                {"classic", "a"},
+                                {"classic", "张", "--sex", "中"},
+                                {"classic", "张", "--birth", "2008-13-1-1"},
+                                {"classic", "张", "--birth", "1900-1-1-1"}})
             QCOMPARE(cli(bad).code, 2);
     }
 
@@ -246,11 +259,13 @@ private slots:
         QCOMPARE(cli({"filter"}, names).out, QStringLiteral("林森\n林火\n林江\n林金\n"));
         QCOMPARE(cli({"filter", "--has", "水"}, names).out, QStringLiteral("林江\n"));
         QCOMPARE(cli({"filter", "--not", "水火"}, names).out, QStringLiteral("林森\n林金\n"));
-        QCOMPARE(cli({"filter", "--total", "12-16"}, names).out, QStringLiteral("林火\n林江\n林金\n"));
+        QCOMPARE(cli({"filter", "--total", "12-16"}, names).out,
+                 QStringLiteral("林火\n林江\n林金\n"));
         QCOMPARE(cli({"filter", "--position", "2", "--range", "5-8", "--kangxi"}, names).out,
                  QStringLiteral("林江\n林金\n")); // Kangxi 江 7 (氵 counts 4), 金 8
         QCOMPARE(cli({"filter", "--pinyin", "Jin"}, names).out, QStringLiteral("林金\n"));
-        QCOMPARE(cli({"filter", "--generation", "2:松", "--json"}, names).out, QStringLiteral("[\"林松\"]\n"));
+        QCOMPARE(cli({"filter", "--generation", "2:松", "--json"}, names).out,
+                 QStringLiteral("[\"林松\"]\n"));
         for (const QStringList &bad : QList<QStringList>{{"filter", "--has", "水x"},
                                                          {"filter", "--total", "9"},
                                                          {"filter", "--position", "2"},
@@ -264,7 +279,8 @@ private slots:
         for (int round = 0; round < 10; ++round) {
             QList<QStringList> writers;
             for (int w = 0; w < 8; ++w)
-                writers.append({"settings", "set", QStringLiteral("w%1_%2").arg(w).arg(round), QString::number(round)});
+                writers.append({"settings", "set", QStringLiteral("w%1_%2").arg(w).arg(round),
+                                QString::number(round)});
             for (const Run &r : runAll(writers))
                 QCOMPARE(r.code, 0);
         }
@@ -486,7 +502,8 @@ private slots:
     // Reports built at the same time: each run prints the name it was asked for.
     void parallelReportsPrintTheirOwnName()
     {
-        const QStringList givens = {"江海", "明", "嘉利", "子涵", "思远", "若水", "一鸣", "清扬", "安然", "春生"};
+        const QStringList givens = {"江海", "明",   "嘉利", "子涵", "思远",
+                                    "若水", "一鸣", "清扬", "安然", "春生"};
         QList<QStringList> commands;
         for (const QString &g : givens)
             commands.append({"report", "李", g, "--text"});
@@ -494,7 +511,8 @@ private slots:
             const QList<Run> runs = runAll(commands);
             for (qsizetype i = 0; i < givens.size(); ++i) {
                 QCOMPARE(runs.at(i).code, 0);
-                QVERIFY2(runs.at(i).out.startsWith(QStringLiteral("『李") + givens.at(i) + QStringLiteral("』")),
+                QVERIFY2(runs.at(i).out.startsWith(QStringLiteral("『李") + givens.at(i) +
+                                                   QStringLiteral("』")),
                          qPrintable(runs.at(i).out.left(20)));
             }
         }
@@ -512,7 +530,9 @@ private slots:
         QCOMPARE(report.code, 0);
         QVERIFY(report.out.contains(QStringLiteral("欧阳明")));
         for (const char *file : {"NamePf.htm", "NamePf2011.htm", "NamePf.txt", "WeiBoShare.htm"})
-            QVERIFY2(QFile::exists(home_.path() + QStringLiteral("/嘉名起名软件/") + QLatin1String(file)), file);
+            QVERIFY2(QFile::exists(home_.path() + QStringLiteral("/嘉名起名软件/") +
+                                   QLatin1String(file)),
+                     file);
         // The text version printed is the one just built, and a failed write is a failure.
         QVERIFY(cli({"report", "刘", "江海", "--text"}).out.contains(QStringLiteral("刘江海")));
         const QString textFile = home_.path() + QStringLiteral("/嘉名起名软件/NamePf.txt");
@@ -529,11 +549,13 @@ private slots:
 
         // A character the stroke tables do not know: report refuses it as score does, and the
         // files of the last report stay as they were.
-        const QByteArray before = readAll(home_.path() + QStringLiteral("/嘉名起名软件/NamePf.txt"));
+        const QByteArray before =
+            readAll(home_.path() + QStringLiteral("/嘉名起名软件/NamePf.txt"));
         for (const char *command : {"score", "report"}) {
             const Run refused = cli({command, "王", "明\u3400"});
             QCOMPARE(refused.code, 2);
-            QVERIFY2(refused.err.contains(QStringLiteral("'\u3400' is not a Chinese character the stroke tables know")),
+            QVERIFY2(refused.err.contains(QStringLiteral(
+                         "'\u3400' is not a Chinese character the stroke tables know")),
                      qPrintable(refused.err));
         }
         QCOMPARE(readAll(home_.path() + QStringLiteral("/嘉名起名软件/NamePf.txt")), before);
@@ -557,6 +579,20 @@ private slots:
         QVERIFY(clean.out.contains(QStringLiteral("没有发现")));
         QVERIFY(clean.out.contains(QStringLiteral("重名：常见")));
 
+        // --batch: one line a name (a compound surname recognised), the summary empty for a clean
+        // name; a word that is no name is reported on its line and makes the exit code 1.
+        const Run batch =
+            cli({"check", "--batch"}, QStringLiteral("杜子腾 张子涵\n欧阳娜娜\n").toUtf8());
+        QCOMPARE(batch.code, 0);
+        QCOMPARE(batch.out, QStringLiteral("杜子腾\t警告：谐音\n张子涵\t\n欧阳娜娜\t\n"));
+        const Run bad = cli({"check", "--batch", "--json"}, QStringLiteral("abc 王芳\n").toUtf8());
+        QCOMPARE(bad.code, 1);
+        const QStringList lines = bad.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(QJsonDocument::fromJson(lines[0].toUtf8()).object().contains("error"));
+        QCOMPARE(QJsonDocument::fromJson(lines[1].toUtf8()).object().value("commonness").toString(),
+                 QStringLiteral("常见"));
+
         auto favourable = [this] {
             const Run r = cli({"chart", "2008", "9", "10", "15", "--favourable", "--json"});
             return QJsonDocument::fromJson(r.out.toUtf8()).object().value("favourable").toObject();
@@ -566,13 +602,15 @@ private slots:
         QVERIFY(!computed.value("overridden").toBool());
         const QString element = computed.value("element").toString();
         QVERIFY(QStringLiteral("金木水火土").contains(element) && element.size() == 1);
-        const QString other = element == QStringLiteral("火") ? QStringLiteral("木") : QStringLiteral("火");
+        const QString other =
+            element == QStringLiteral("火") ? QStringLiteral("木") : QStringLiteral("火");
         QCOMPARE(cli({"settings", "set", "喜用神", other}).code, 0);
         const QJsonObject chosen = favourable();
         QCOMPARE(chosen.value("element").toString(), other);
         QCOMPARE(chosen.value("computed").toString(), element);
         QCOMPARE(cli({"settings", "set", "喜用神", ""}).code, 0);
-        QVERIFY(cli({"chart", "2008", "9", "10", "15", "--favourable"}).out.contains(QStringLiteral("喜用神：")));
+        QVERIFY(cli({"chart", "2008", "9", "10", "15", "--favourable"})
+                    .out.contains(QStringLiteral("喜用神：")));
     }
 
     void badUsage_data()
@@ -588,19 +626,27 @@ private slots:
         QTest::newRow("paths with argument") << QStringList{"paths", "x"} << 2;
         QTest::newRow("score without given name") << QStringList{"score", "刘"} << 2;
         QTest::newRow("score of letters") << QStringList{"score", "ab", "江海"} << 2;
-        QTest::newRow("report with an unknown option") << QStringList{"report", "刘", "江海", "--pdf"} << 2;
+        QTest::newRow("report with an unknown option")
+            << QStringList{"report", "刘", "江海", "--pdf"} << 2;
         QTest::newRow("report of an emoji") << QStringList{"report", "刘", "江😀"} << 2;
-        QTest::newRow("report of a replacement character") << QStringList{"report", "刘", "江\uFFFD"} << 2;
-        QTest::newRow("report of a control character") << QStringList{"report", "刘", "江\x1b"} << 2;
+        QTest::newRow("report of a replacement character")
+            << QStringList{"report", "刘", "江\uFFFD"} << 2;
+        QTest::newRow("report of a control character")
+            << QStringList{"report", "刘", "江\x1b"} << 2;
         QTest::newRow("hour -0") << QStringList{"chart", "2008", "9", "10", "-0"} << 2;
         QTest::newRow("check without given name") << QStringList{"check", "杜"} << 2;
         QTest::newRow("check of letters") << QStringList{"check", "ab", "子腾"} << 2;
-        QTest::newRow("hour of many digits") << QStringList{"chart", "2008", "9", "10", "000015"} << 2;
+        QTest::newRow("hour of many digits")
+            << QStringList{"chart", "2008", "9", "10", "000015"} << 2;
         QTest::newRow("english without --sex") << QStringList{"english", "晓"} << 2;
-        QTest::newRow("english with another sex") << QStringList{"english", "晓", "--sex", "男"} << 2;
-        QTest::newRow("english range upside down") << QStringList{"english", "晓", "--sex", "男性化", "--length", "10-3"} << 2;
-        QTest::newRow("english range below 3") << QStringList{"english", "晓", "--sex", "男性化", "--length", "2-10"} << 2;
-        QTest::newRow("english without a name") << QStringList{"english", " ", "--sex", "男性化"} << 1;
+        QTest::newRow("english with another sex")
+            << QStringList{"english", "晓", "--sex", "男"} << 2;
+        QTest::newRow("english range upside down")
+            << QStringList{"english", "晓", "--sex", "男性化", "--length", "10-3"} << 2;
+        QTest::newRow("english range below 3")
+            << QStringList{"english", "晓", "--sex", "男性化", "--length", "2-10"} << 2;
+        QTest::newRow("english without a name")
+            << QStringList{"english", " ", "--sex", "男性化"} << 1;
         // Dates that do not exist and hours outside the day are usage errors for every command.
         QTest::newRow("classic on 31 February") << QStringList{"classic", "张", "--birth", "2025-2-31-8"} << 2;
         QTest::newRow("classic on 29 February 2025") << QStringList{"classic", "张", "--birth", "2025-2-29-未知"} << 2;
@@ -611,7 +657,8 @@ private slots:
         QTest::newRow("screen of a Latin surname") << QStringList{"screen", "Li", "--sex", "女"} << 2;
         QTest::newRow("screen of a three-character surname") << QStringList{"screen", "欧阳李", "--sex", "女"} << 2;
         QTest::newRow("settings value over the limit") << QStringList{"settings", "set", "k", QString(5121, QChar(0x738B))} << 2;
-        QTest::newRow("escape sequence in a message") << QStringList{"score", "\x1b]0;x\x07\x1b[2J", "明"} << 2;
+        QTest::newRow("escape sequence in a message")
+            << QStringList{"score", "\x1b]0;x\x07\x1b[2J", "明"} << 2;
     }
     // English names through the data service: one name a line with its reading and extra
     // information, the range and the sex honoured; --json; an unreachable service is a failure.
@@ -624,7 +671,8 @@ private slots:
         for (const QString &line : lines) {
             const QStringList f = line.split(QLatin1Char('\t'));
             QCOMPARE(f.size(), 3);
-            QVERIFY2(f[0].startsWith(QLatin1String("Sh")) || f[0].startsWith(QLatin1Char('X')), qPrintable(line));
+            QVERIFY2(f[0].startsWith(QLatin1String("Sh")) || f[0].startsWith(QLatin1Char('X')),
+                     qPrintable(line));
             QVERIFY(f[0].size() >= 3 && f[0].size() <= 6);
             QVERIFY(!f[1].isEmpty() && f[2].contains(QStringLiteral("人气排名第")));
         }
@@ -634,8 +682,10 @@ private slots:
         QCOMPARE(json.code, 0);
         const QJsonArray list = QJsonDocument::fromJson(json.out.toUtf8()).array();
         QVERIFY(!list.isEmpty());
-        QCOMPARE(list.first().toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Steven"));
-        QCOMPARE(list.first().toObject().value(QStringLiteral("reading")).toString(), QStringLiteral("史蒂文"));
+        QCOMPARE(list.first().toObject().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Steven"));
+        QCOMPARE(list.first().toObject().value(QStringLiteral("reading")).toString(),
+                 QStringLiteral("史蒂文"));
 
         QTemporaryDir other;
         const QProcessEnvironment away = env({{QStringLiteral("NORVEX_HOME"), other.path()}});
@@ -655,7 +705,8 @@ private slots:
         QVERIFY(r.err.trimmed().count(QLatin1Char('\n')) == 0);
         // Nothing the terminal would take as a command reaches it.
         for (QChar c : r.err)
-            QVERIFY2(c == QLatin1Char('\n') || (c.unicode() >= 0x20 && (c.unicode() < 0x7F || c.unicode() > 0x9F)),
+            QVERIFY2(c == QLatin1Char('\n') ||
+                         (c.unicode() >= 0x20 && (c.unicode() < 0x7F || c.unicode() > 0x9F)),
                      qPrintable(QString::number(c.unicode(), 16)));
     }
 
@@ -667,7 +718,8 @@ private slots:
         p.write("1234567 2 3 4\n2008 9 10 15\n2008 9 10 -0\n2008 9 10 123\n");
         p.closeWriteChannel();
         QVERIFY(p.waitForFinished(30000));
-        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const QStringList lines =
+            QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("年份超出历法范围（1900—2100年）"));
         QCOMPARE(lines.value(1), QStringLiteral("戊子 辛酉 癸丑 庚申 鼠"));
         QCOMPARE(lines.value(2), QStringLiteral("所选时间不存在"));
@@ -684,33 +736,57 @@ private slots:
         QVERIFY(all.out.contains(QStringLiteral("paths")));
     }
 
-    // The folk readings of pages 民, 钮 and 配: what the page shows, refusals with their exit codes.
+    // The folk readings of pages 民, 钮 and 配: what the page shows, refusals with their exit
+    // codes.
     void folkReadings_data()
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("shows"); // in the output, or on standard error for a refusal
-        QTest::newRow("left ear at 丑时") << QStringList{"fortune", "forecast", "耳鸣", "左", "1"} << 0 << "耳鸣 · 左耳 · 丑时（01:00—03:00）\n《玉匣记》断语：主口舌\n";
-        QTest::newRow("face at 酉时") << QStringList{"fortune", "forecast", "面热", "9"} << 0 << "主有高人来相见";
-        QTest::newRow("a side for the heart") << QStringList{"fortune", "forecast", "心惊", "左", "3"} << 2 << "usage";
-        QTest::newRow("no such period") << QStringList{"fortune", "forecast", "眼跳", "右", "12"} << 2 << "1 … 11";
-        QTest::newRow("birthday 9-10") << QStringList{"fortune", "luckycode", "9", "10"} << 0 << "9月10日的生日密码\n星座：处女座";
-        QTest::newRow("30 February") << QStringList{"fortune", "luckycode", "2", "30"} << 2 << "没有这一天的生日密码";
-        QTest::newRow("a zodiac page") << QStringList{"fortune", "luckycode", "--zodiac", "鼠"} << 0 << "鼠的属相密码";
-        QTest::newRow("blood A-AB") << QStringList{"fortune", "blood", "A", "ab"} << 0 << "「男生」血型为「A」,「女生」血型为「AB」\n\n「血型配对」结果：由相爱、尊敬定局 \n";
+        QTest::newRow("left ear at 丑时")
+            << QStringList{"fortune", "forecast", "耳鸣", "左", "1"} << 0
+            << "耳鸣 · 左耳 · 丑时（01:00—03:00）\n《玉匣记》断语：主口舌\n";
+        QTest::newRow("face at 酉时")
+            << QStringList{"fortune", "forecast", "面热", "9"} << 0 << "主有高人来相见";
+        QTest::newRow("a side for the heart")
+            << QStringList{"fortune", "forecast", "心惊", "左", "3"} << 2 << "usage";
+        QTest::newRow("no such period")
+            << QStringList{"fortune", "forecast", "眼跳", "右", "12"} << 2 << "1 … 11";
+        QTest::newRow("birthday 9-10") << QStringList{"fortune", "luckycode", "9", "10"} << 0
+                                       << "9月10日的生日密码\n星座：处女座";
+        QTest::newRow("30 February")
+            << QStringList{"fortune", "luckycode", "2", "30"} << 2 << "没有这一天的生日密码";
+        QTest::newRow("a zodiac page")
+            << QStringList{"fortune", "luckycode", "--zodiac", "鼠"} << 0 << "鼠的属相密码";
+        QTest::newRow("blood A-AB")
+            << QStringList{"fortune", "blood", "A", "ab"} << 0
+            << "「男生」血型为「A」,「女生」血型为「AB」\n\n「血型配对」结果：由相爱、尊敬定局 \n";
         QTest::newRow("blood C") << QStringList{"fortune", "blood", "C", "O"} << 2 << "O, A, B, AB";
         // Every kind refuses input outside what its reading accepts as bad usage, in words.
-        QTest::newRow("mobile") << QStringList{"fortune", "mobile", "13812345678"} << 0 << "13812345678";
-        QTest::newRow("mobile with letters") << QStringList{"fortune", "mobile", "12ab"} << 2 << "只由数字组成";
-        QTest::newRow("mobile too short") << QStringList{"fortune", "mobile", "1381234"} << 2 << "11位数字，您输入的是7位";
-        QTest::newRow("mobile not from 1") << QStringList{"fortune", "mobile", "23812345678"} << 2 << "以1开头";
+        QTest::newRow("mobile") << QStringList{"fortune", "mobile", "13812345678"} << 0
+                                << "13812345678";
+        QTest::newRow("mobile with letters")
+            << QStringList{"fortune", "mobile", "12ab"} << 2 << "只由数字组成";
+        QTest::newRow("mobile too short")
+            << QStringList{"fortune", "mobile", "1381234"} << 2 << "11位数字，您输入的是7位";
+        QTest::newRow("mobile not from 1")
+            << QStringList{"fortune", "mobile", "23812345678"} << 2 << "以1开头";
         QTest::newRow("boy or girl") << QStringList{"fortune", "boygirl", "25", "1"} << 0 << "千金";
-        QTest::newRow("mother aged 5, month 13") << QStringList{"fortune", "boygirl", "5", "13"} << 2 << "不在表内";
-        QTest::newRow("bone weight") << QStringList{"fortune", "boneweight", "2008", "9", "10", "15"} << 0 << "四两七钱";
-        QTest::newRow("bone weight of 30 February") << QStringList{"fortune", "boneweight", "2008", "2", "30", "15"} << 2 << "没有30日";
-        QTest::newRow("bone weight at hour 24") << QStringList{"fortune", "boneweight", "2008", "9", "10", "24"} << 2 << "0到23点";
-        QTest::newRow("analysis of 30 February") << QStringList{"fortune", "analysis", "今日运气", "张", "伟", "--birth", "2008-2-30"} << 2 << "出生日期有误";
-        QTest::newRow("analysis of a long name") << QStringList{"fortune", "analysis", "今日运气", "张", "伟伟伟伟", "--birth", "2008-2-3"} << 2 << "太长了";
+        QTest::newRow("mother aged 5, month 13")
+            << QStringList{"fortune", "boygirl", "5", "13"} << 2 << "不在表内";
+        QTest::newRow("bone weight")
+            << QStringList{"fortune", "boneweight", "2008", "9", "10", "15"} << 0 << "四两七钱";
+        QTest::newRow("bone weight of 30 February")
+            << QStringList{"fortune", "boneweight", "2008", "2", "30", "15"} << 2 << "没有30日";
+        QTest::newRow("bone weight at hour 24")
+            << QStringList{"fortune", "boneweight", "2008", "9", "10", "24"} << 2 << "0到23点";
+        QTest::newRow("analysis of 30 February")
+            << QStringList{"fortune", "analysis", "今日运气", "张", "伟", "--birth", "2008-2-30"}
+            << 2 << "出生日期有误";
+        QTest::newRow("analysis of a long name")
+            << QStringList{"fortune",  "analysis", "今日运气", "张",
+                           "伟伟伟伟", "--birth",  "2008-2-3"}
+            << 2 << "太长了";
     }
     void folkReadings()
     {

@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/text_encoding.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,6 +62,86 @@ private slots:
         QCOMPARE(fromGbk(QByteArray("\xD7\xF3")), QStringLiteral("左"));
         QCOMPARE(gbkLength(u"2008年2月7日"), 4 + 2 * 3 + 2);
         QCOMPARE(gbkLength(u""), 0);
+    }
+
+    // Files read back in either encoding: valid UTF-8 is UTF-8, anything else GBK.
+    void readsBothEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("gbk");
+        const QString names = QStringLiteral("张三丰(99.5)  张三好(100)   \r\n");
+        QTest::newRow("utf-8") << names.toUtf8() << names << false;
+        QTest::newRow("gbk") << toGbk(names) << names << true;
+        QTest::newRow("ascii") << QByteArray("abc\r\n") << QStringLiteral("abc\r\n") << false;
+        QTest::newRow("utf-8 with a byte-order mark")
+            << QByteArray("\xEF\xBB\xBF") + names.toUtf8() << names << false;
+        // Letters, then a GBK character: its first byte would open a UTF-8 sequence, its second
+        // cannot continue one.
+        QTest::newRow("gbk after ascii")
+            << QByteArray("Li ") + toGbk(u"娜") << QStringLiteral("Li 娜") << true;
+        QTest::newRow("empty") << QByteArray() << QString() << false;
+    }
+    void readsBothEncodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, gbk);
+        TextEncoding detected = gbk ? TextEncoding::Utf8 : TextEncoding::Gbk;
+        QCOMPARE(decodeText(bytes, &detected), text);
+        QCOMPARE(detected, gbk ? TextEncoding::Gbk : TextEncoding::Utf8);
+    }
+
+    // The first bytes of a longer file may end inside a character; that character is dropped.
+    void readsAPrefixCutInACharacter()
+    {
+        const QString text = QStringLiteral("名字导出");
+        const QByteArray utf8 = text.toUtf8();
+        for (int cut = 1; cut <= 2; ++cut) {
+            TextEncoding detected = TextEncoding::Gbk;
+            QCOMPARE(decodeTextPrefix(utf8.chopped(cut), &detected), QStringLiteral("名字导"));
+            QCOMPARE(detected, TextEncoding::Utf8);
+        }
+        TextEncoding detected = TextEncoding::Utf8;
+        QCOMPARE(decodeTextPrefix(toGbk(text).chopped(1), &detected), QStringLiteral("名字导"));
+        QCOMPARE(detected, TextEncoding::Gbk);
+        QCOMPARE(decodeTextPrefix(utf8), text);
+    }
+
+    // The setting 导出编码 chooses how exports are written; UTF-8 unless it names GBK.
+    void exportEncodingSetting_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("gbk");
+        QTest::newRow("missing") << QString() << false;
+        QTest::newRow("GBK") << QStringLiteral("GBK") << true;
+        QTest::newRow("gb2312, lower case") << QStringLiteral("gb2312") << true;
+        QTest::newRow("cp936 with spaces") << QStringLiteral(" CP936 ") << true;
+        QTest::newRow("utf8") << QStringLiteral("utf8") << false;
+        QTest::newRow("unknown") << QStringLiteral("big5") << false;
+    }
+    void exportEncodingSetting()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, gbk);
+        if (!stored.isNull())
+            QVERIFY(WriteSetting(QString::fromUtf16(kExportEncodingKey), stored));
+        QCOMPARE(ExportEncoding(), gbk ? TextEncoding::Gbk : TextEncoding::Utf8);
+        const QString path = home_.filePath(QStringLiteral("名字导出.txt"));
+        // 𠀀 has no GBK form: UTF-8 keeps it, GBK writes '?' as the older program would.
+        const QString text = QStringLiteral("张三丰(99.5)  𠀀\r\n");
+        QVERIFY(WriteExportFile(path, text));
+        QCOMPARE(readFile(path), gbk ? toGbk(text) : text.toUtf8());
+        QCOMPARE(decodeText(readFile(path)), gbk ? QStringLiteral("张三丰(99.5)  ?\r\n") : text);
+    }
+    void exportEncodingRoundTrip()
+    {
+        QVERIFY(SetExportEncoding(TextEncoding::Gbk));
+        QCOMPARE(ReadSetting(QString::fromUtf16(kExportEncodingKey)), QStringLiteral("GBK"));
+        QCOMPARE(ExportEncoding(), TextEncoding::Gbk);
+        QVERIFY(SetExportEncoding(TextEncoding::Utf8));
+        QCOMPARE(ReadSetting(QString::fromUtf16(kExportEncodingKey)), QStringLiteral("UTF-8"));
+        QCOMPARE(SettingDefault(QString::fromUtf16(kExportEncodingKey)), QStringLiteral("UTF-8"));
     }
 
     void textCuts_data()

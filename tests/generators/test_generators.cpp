@@ -220,7 +220,13 @@ private slots:
         QCOMPARE(ReadCombinationArchive(), more.join(QString()));
         QFile f(CombinationArchivePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(fromGbk(f.readAll()), more.join(QString()));
+        QCOMPARE(f.readAll(), more.join(QString()).toUtf8());
+        f.close();
+        // An archive written as GBK (by the older program, or with the GBK setting) reads the same.
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(toGbk(more.join(QString())));
+        f.close();
+        QCOMPARE(ReadCombinationArchive(), more.join(QString()));
     }
 
     void combinationRun()

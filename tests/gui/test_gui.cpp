@@ -11,31 +11,34 @@
 #include "app/generate/classic_naming.h"
 #include "app/generate/result_list_view.h"
 #include "app/generate/text_filter_dialog.h"
+#include "app/generators/combination_window.h"
 #include "app/generators/generational_dialog.h"
 #include "app/generators/high_score_window.h"
-#include "app/poetry/poetry_window.h"
-#include "generators/high_score.h"
-#include "generate/list_filter.h"
-#include "app/generators/combination_window.h"
 #include "app/generators/nickname_window.h"
 #include "app/generators/screening_choosers.h"
 #include "app/generators/screening_window.h"
 #include "app/main_window.h"
+#include "app/poetry/poetry_window.h"
 #include "app/report_window.h"
 #include "app/shared_widgets.h"
+#include "app/text_viewer_window.h"
 #include "app/web_page_window.h"
 #include "core/baby_info.h"
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/text_encoding.h"
+#include "core/version.h"
+#include "engine/builtin_tables.h"
 #include "engine/dictionary.h"
 #include "engine/report.h"
 #include "fortune/online_readings.h"
 #include "generate/classic.h"
+#include "generate/list_filter.h"
 #include "generate/pool_documents.h"
 #include "generate/result_list.h"
-#include "engine/builtin_tables.h"
 #include "generators/combination.h"
+#include "generators/high_score.h"
 #include "generators/nickname.h"
 #include "generators/screening.h"
 #include "generators/screening_database.h"
@@ -436,7 +439,7 @@ private slots:
         const QString exported = viewer->exportText();
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(fromGbk(file.readAll()).startsWith(last + QStringLiteral("   ")));
+        QVERIFY(QString::fromUtf8(file.readAll()).startsWith(last + QStringLiteral("   ")));
         viewer->close();
         QTRY_VERIFY(!classic->attributeViewer());
 
@@ -643,10 +646,12 @@ private slots:
         }());
         for (int r = 1; r < all; ++r)
             QVERIFY(scoreAt(r - 1) <= scoreAt(r));
+        keepScreenshot(hs, QStringLiteral("high_score_ascending"));
         list->sortByHeader(7);
         for (int r = 1; r < all; ++r)
             QVERIFY(scoreAt(r - 1) >= scoreAt(r));
         QCOMPARE(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+        keepScreenshot(hs, QStringLiteral("high_score_descending"));
         QVERIFY(hs->findChild<QPushButton *>(QStringLiteral("筛选按钮"))->isVisible());
 
         // Narrow to names with 涵, then restore from the store.
@@ -668,7 +673,7 @@ private slots:
         // The export: five names a line.
         QFile exported(hs->exportList());
         QVERIFY(exported.open(QIODevice::ReadOnly));
-        const QString text = fromGbk(exported.readAll());
+        const QString text = QString::fromUtf8(exported.readAll());
         QCOMPARE(text.count(QStringLiteral("\r\n")), all / 5);
         QVERIFY(text.startsWith(hs->model()->cell(0, 1) + QLatin1Char('(')));
 
@@ -872,12 +877,49 @@ private slots:
         QCOMPARE(cw->findChild<QLabel *>(QStringLiteral("状态条1_2"))->text(), QStringLiteral("运算完成!"));
         QCOMPARE(cw->findChild<QLabel *>(QStringLiteral("状态条1_3"))->text(), QStringLiteral("结果数 16"));
 
-        // The export: five names a line, in the work folder.
+        // The export: five names a line, in the work folder, as UTF-8; the viewer shows it.
         exportButton->click();
-        QFile file(WorkDir() + QStringLiteral("名字导出.txt"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(fromGbk(file.readAll()), ScoredListExportText(expected));
+        const QString exportPath = WorkDir() + QStringLiteral("名字导出.txt");
+        const QString exportText = ScoredListExportText(expected);
+        auto fileBytes = [&] {
+            QFile file(exportPath);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+        };
+        QCOMPARE(fileBytes(), exportText.toUtf8());
         QCOMPARE(cw->findChild<QLabel *>(QStringLiteral("状态条1_2"))->text(), QStringLiteral("导出完成!"));
+        auto *viewer = cw->findChild<TextViewerWindow *>();
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->path(), exportPath);
+        QCOMPARE(viewer->text(),
+                 QString(exportText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(viewer->encoding(), TextEncoding::Utf8);
+        // GBK for the older Windows program: the file is written again and later exports follow,
+        // until UTF-8 is chosen again.
+        auto *encoding = viewer->findChild<QComboBox *>(QStringLiteral("导出编码"));
+        QVERIFY(encoding);
+        encoding->setCurrentIndex(1);
+        emit encoding->activated(1);
+        QCOMPARE(fileBytes(), toGbk(exportText));
+        QCOMPARE(ReadSetting(QString::fromUtf16(kExportEncodingKey)), QStringLiteral("GBK"));
+        QVERIFY(viewer->findChild<QLabel *>(QStringLiteral("文件位置"))
+                    ->text()
+                    .endsWith(QStringLiteral("（GBK）")));
+        viewer->close();
+        exportButton->click();
+        QCOMPARE(fileBytes(), toGbk(exportText));
+        QTRY_VERIFY(cw->findChildren<TextViewerWindow *>().size() == 1);
+        viewer = cw->findChild<TextViewerWindow *>();
+        QCOMPARE(viewer->encoding(), TextEncoding::Gbk);
+        QCOMPARE(viewer->text(),
+                 QString(exportText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        keepScreenshot(viewer, QStringLiteral("export_viewer"));
+        encoding = viewer->findChild<QComboBox *>(QStringLiteral("导出编码"));
+        QCOMPARE(encoding->currentIndex(), 1);
+        encoding->setCurrentIndex(0);
+        emit encoding->activated(0);
+        QCOMPARE(fileBytes(), exportText.toUtf8());
+        QCOMPARE(ExportEncoding(), TextEncoding::Utf8);
+        viewer->close();
 
         // The input comes back as the characters of the last confirmed text; 101 are refused.
         generate->click();
@@ -1073,11 +1115,11 @@ private slots:
         sw->model()->setChecked(0, true);
         QFile out(sw->exportNames(true));
         QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(fromGbk(out.readAll()), expected[0][1] + QStringLiteral(" \r\n"));
+        QCOMPARE(out.readAll(), (expected[0][1] + QStringLiteral(" \r\n")).toUtf8());
         out.close();
         sw->exportNames(false);
         QVERIFY(out.open(QIODevice::ReadOnly));
-        QCOMPARE(fromGbk(out.readAll()).count(QStringLiteral("\r\n")), expected.size());
+        QCOMPARE(QString::fromUtf8(out.readAll()).count(QStringLiteral("\r\n")), expected.size());
 
         // The report: the last two characters are the given name, no birth date.
         emit sw->view()->rowActivated(0);
@@ -1178,6 +1220,18 @@ private slots:
         MainWindow *w = f.start();
         const QDate today = QDate::currentDate();
         QCOMPARE(w->windowTitle(), QStringLiteral("嘉名起名软件 v15.0"));
+        // One version for the caption, --version and the package.
+        QCOMPARE(QString::fromUtf16(kVersion), programVersion());
+        // The window icon in every size compiled in: a red square with round corners.
+        const QIcon icon = programIcon();
+        QCOMPARE(icon.availableSizes().size(), 8);
+        for (int size : {16, 48, 256}) {
+            const QImage image = icon.pixmap(size).toImage();
+            QCOMPARE(image.size(), QSize(size, size));
+            QVERIFY(qAlpha(image.pixel(0, 0)) < 100);
+            const QRgb middleLeft = image.pixel(size / 10, size / 2);
+            QVERIFY2(qRed(middleLeft) > 150 && qGreen(middleLeft) < 110, qPrintable(QString::number(middleLeft, 16)));
+        }
         QCOMPARE(w->size(), QSize(839, 554));
         QCOMPARE(f.page(), 1);
         QCOMPARE(f.control<QLineEdit>(QStringLiteral("姓式编辑框"))->text(), QString());
@@ -2042,6 +2096,118 @@ private slots:
         QVERIFY(nav.size() >= 25);
         for (NavButton *b : nav)
             QVERIFY2(b->isEnabled(), qPrintable(b->text()));
+    }
+
+    // A press on a button of the title band belongs to the button: a quick click, even one whose
+    // hand slips while pressing, leaves the window where it was and nothing following the pointer.
+    // A press on the bare band moves the window once the pointer travels, until the button is up.
+    void titleBandButtonsNeverMoveTheWindow()
+    {
+        GuiFixture f;
+        MainWindow *w = f.start();
+        const QPoint start = w->pos();
+        for (const char16_t *name : {u"透明标签62", u"透明标签66", u"透明标签37"}) {
+            auto *label = f.control<ClickLabel>(QString::fromUtf16(name));
+            QSignalSpy clicked(label, &ClickLabel::clicked);
+            const QPoint centre = label->rect().center();
+            QTest::mousePress(label, Qt::LeftButton, {}, centre);
+            QVERIFY2(!w->windowMoveActive(), qPrintable(label->objectName()));
+            QTest::mouseMove(label, centre + QPoint(30, 12));
+            QTest::mouseRelease(label, Qt::LeftButton, {}, centre);
+            QCOMPARE(clicked.size(), 1);
+            QVERIFY(!w->windowMoveActive());
+            QTest::mouseMove(w, QPoint(420, 300)); // the pointer afterwards, no button held
+            w->showNormal();
+            QCOMPARE(w->pos(), start);
+        }
+
+        const QPoint band(690, 40); // between the tab "名字评分" and the minimise button
+        QVERIFY(!w->childAt(band) || w->childAt(band) == w);
+        QTest::mousePress(w, Qt::LeftButton, {}, band);
+        QVERIFY(w->windowMoveActive());
+        QTest::mouseMove(w, band + QPoint(2, 1)); // a tremble is no move
+        QCOMPARE(w->pos(), start);
+        QTest::mouseMove(w, band + QPoint(40, 25));
+        QCOMPARE(w->pos(), start + QPoint(40, 25));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, band + QPoint(40, 25));
+        QVERIFY(!w->windowMoveActive());
+    }
+
+    // One check of a surname on every page: what the naming windows refuse ("abc", 张紫烟) names no
+    // button and starts no work anywhere.
+    void surnameCheckedOnEveryPage()
+    {
+        GuiFixture f;
+        f.writeSettings({{QStringLiteral("编辑框1.内容"), QStringLiteral("abc")}});
+        MainWindow *w = f.start();
+        auto *origin = f.control<QPushButton>(QStringLiteral("按钮20"));
+        QCOMPARE(origin->text(), QStringLiteral("姓氏起源"));
+        auto *surname = f.control<QLineEdit>(QStringLiteral("姓式编辑框"));
+        for (const auto &[typed, caption] :
+             {std::pair{u"欧阳", u"欧阳的姓氏起源"}, std::pair{u"张紫烟", u"姓氏起源"},
+              std::pair{u" 林 ", u"林的姓氏起源"}, std::pair{u"l1", u"姓氏起源"}}) {
+            surname->setText(QString::fromUtf16(typed));
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(surname, &out);
+            QCOMPARE(origin->text(), QString::fromUtf16(caption));
+        }
+
+        // Page 评: a report for a surname of three characters is refused with the reason.
+        w->showAnalysis(QStringLiteral("名字评分"));
+        f.control<QLineEdit>(QStringLiteral("编辑框4"))->setText(QStringLiteral("张紫烟"));
+        f.control<QLineEdit>(QStringLiteral("编辑框5"))->setText(QStringLiteral("明"));
+        f.control<QPushButton>(QStringLiteral("按钮1"))->click();
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages.last().title, QStringLiteral("提示"));
+        QCOMPARE(f.messages.last().text, surnameRule());
+        QVERIFY(!w->reportWindow());
+
+        // The classic run and the nickname page say the same of "abc".
+        surname->setText(QStringLiteral("abc"));
+        f.control<QPushButton>(QStringLiteral("生成按钮"))->click();
+        QCOMPARE(f.messages.last().text, surnameRule());
+        QVERIFY(!w->classicNaming()->isRunning());
+        w->saveBabyInfo();
+        f.answers << QStringLiteral("abc");
+        f.control<QPushButton>(QStringLiteral("超级按钮18"))->click();
+        QCOMPARE(f.questions.size(), 1); // asked for, as an empty surname is
+        QCOMPARE(f.messages.last().text, surnameRule());
+        QCOMPARE(surname->text(), QStringLiteral("abc"));
+
+        // The poetry window takes the baby's surname: it names nobody "abc".
+        const qsizetype said = f.messages.size();
+        PoetryWindow *poetry = w->openPoetry();
+        auto *generatePoetry = poetry->findChild<QPushButton *>(QStringLiteral("按钮1"));
+        generatePoetry->setEnabled(true); // as it is once a poem is in use
+        generatePoetry->click();
+        QCOMPARE(f.messages.size(), said + 1);
+        QCOMPARE(f.messages.last().text, surnameRule());
+        poetry->close();
+    }
+
+    // A message box is wide enough for its whole caption, however short its text.
+    void messageBoxShowsItsWholeCaption()
+    {
+        setPromptHooks({});
+        for (const QString &caption :
+             {QString::fromUtf16(kProductTitle), QStringLiteral("【宝宝小名】王小雪的数理评价")}) {
+            QString title;
+            int width = 0;
+            QTimer::singleShot(0, this, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                title = box->windowTitle();
+                width = box->width();
+                box->accept();
+            });
+            showMessage(nullptr, QMessageBox::NoIcon, caption, QStringLiteral("请输入完整的姓名"));
+            QCOMPARE(title, caption);
+            QFont bold = QApplication::font();
+            bold.setBold(true);
+            bold.setPixelSize(15);
+            QVERIFY2(width >= QFontMetrics(bold).horizontalAdvance(caption) + 100,
+                     qPrintable(QString::number(width)));
+        }
     }
 };
 

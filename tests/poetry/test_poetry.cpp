@@ -2,6 +2,7 @@
 // favourites store.
 #include "core/gbk.h"
 #include "core/paths.h"
+#include "core/text_encoding.h"
 #include "engine/name_quality.h"
 #include "poetry/corpus.h"
 #include "poetry/favourites.h"
@@ -9,6 +10,8 @@
 #include "service/content_service.h"
 #include "service/pages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -621,11 +624,20 @@ private slots:
         QVERIFY(AppendToNameLog(path, u"赵云星"_qs));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(fromGbk(f.readAll()), u"赵星语\r\n赵云星\r\n"_qs);
+        QCOMPARE(f.readAll(), u"赵星语\r\n赵云星\r\n"_qs.toUtf8());
         f.close();
         QVERIFY(RemoveFromNameLog(path, u"赵星语"_qs));
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(fromGbk(f.readAll()), u"赵云星\r\n"_qs);
+        QCOMPARE(f.readAll(), u"赵云星\r\n"_qs.toUtf8());
+        f.close();
+        // A log the older program wrote in GBK keeps its names; it is written again as UTF-8.
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(toGbk(u"赵云星\r\n赵明月\r\n"));
+        f.close();
+        QVERIFY(AppendToNameLog(path, u"赵明月"_qs)); // there already
+        QVERIFY(RemoveFromNameLog(path, u"赵云星"_qs));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), u"赵明月\r\n"_qs.toUtf8());
         QVERIFY(NameLogFilePath(u"../x"_qs, 0).isEmpty());
         QVERIFY(NameLogFilePath(u"赵"_qs, 1).endsWith(u"/赵_女_真_Name.txt"_qs));
     }
@@ -699,6 +711,32 @@ private slots:
         run({u"favourites"_qs, u"add"_qs, u"赵月光"_qs}, &code);
         QCOMPARE(code, 1); // kept once
         QCOMPARE(run({u"favourites"_qs, u"list"_qs, u"--json"_qs}).array().size(), 1);
+
+        // The export writes temp.txt as the window does: UTF-8, or GBK when asked for.
+        const auto readTemp = [this] {
+            QFile f(QDir(home_.path()).filePath(u"temp.txt"_qs));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QJsonObject plain =
+            run({u"favourites"_qs, u"export"_qs, u"赵"_qs, u"--json"_qs}, &code).object();
+        QCOMPARE(code, 0);
+        QCOMPARE(QFileInfo(plain.value(u"file"_qs).toString()).canonicalFilePath(),
+                 QFileInfo(QDir(home_.path()).filePath(u"temp.txt"_qs)).canonicalFilePath());
+        QCOMPARE(plain.value(u"encoding"_qs).toString(), u"UTF-8"_qs);
+        QCOMPARE(readTemp(), QByteArray("\xE8\xB5\xB5\xE6\x9C\x88\xE5\x85\x89\r\n")); // 赵月光
+        run({u"favourites"_qs, u"export"_qs, u"赵"_qs, u"--details"_qs, u"--gbk"_qs}, &code);
+        QCOMPARE(code, 0);
+        const QByteArray gbk = readTemp();
+        TextEncoding detected = TextEncoding::Utf8;
+        const QString text = decodeText(gbk, &detected);
+        QCOMPARE(detected, TextEncoding::Gbk);
+        QVERIFY(gbk.startsWith(toGbk(u"名字/评分/来源诗词格/摘录\r\n赵月光    ")));
+        QVERIFY2(text.contains(u"床前看月光"_qs), qPrintable(text));
+        run({u"favourites"_qs, u"export"_qs}, &code);
+        QCOMPARE(code, 2);
+        run({u"favourites"_qs, u"list"_qs, u"--gbk"_qs}, &code);
+        QCOMPARE(code, 2);
+
         run({u"favourites"_qs, u"remove"_qs, u"赵月光"_qs, u"--json"_qs}, &code);
         QCOMPARE(code, 0);
         QCOMPARE(run({u"favourites"_qs, u"list"_qs, u"--json"_qs}).array().size(), 0);

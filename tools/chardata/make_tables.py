@@ -14,6 +14,8 @@ Hand-written inputs beside this script:
   * kangxi_overrides.txt   Kangxi counts pinned by hand;
   * element_overrides.txt  the hand-checked five-element corrections;
   * pinyin_fixes.txt       first readings and table readings fixed by hand;
+  * surname_fixes.txt      surname readings fixed by hand (every surname was read;
+                           the file lists where pinyin-pro's surname mode is wrong);
 and data/engine/traditional_overrides.txt (read at run time as well).
 
 Rules
@@ -673,6 +675,18 @@ class Tables:
             if c not in names:
                 names.append(c)
         got = pinyin_surnames(names)
+        fixed = 0
+        for line in read_lines(os.path.join(HERE, "surname_fixes.txt")):
+            parts = line.split()
+            if parts[0] not in got:
+                fail("surname_fixes.txt: %s is not a surname of the tables" % parts[0])
+            if len(parts) != len(parts[0]) + 1:
+                fail("surname_fixes.txt: %s needs one reading a character" % parts[0])
+            if got[parts[0]] == parts[1:]:
+                fail("surname_fixes.txt: %s already reads %s" % (parts[0], " ".join(parts[1:])))
+            got[parts[0]] = parts[1:]
+            fixed += 1
+        self.stats["姓氏读音手工修正"] = fixed
         lines, differ = [], 0
         for n in names:
             r = got.get(n)

@@ -6,7 +6,9 @@ Sources:
       kTGH       serial in the 2013 list of standard characters (通用规范汉字表):
                  1-3500 level 1, 3501-6500 level 2, the rest level 3;
       kTGHZ2013  readings of the 2013 standard dictionary;
-      kHanyuPinlu  how often each reading occurs in a modern text corpus.
+      kHanyuPinlu  how often each reading occurs in a modern text corpus;
+      kFrequency   the frequency class (1 most frequent ... 5) of a character in a corpus of
+                   Chinese Usenet postings; a character without it was seldom met there.
   * data/engine/char_readings.txt  the program's first (usual) reading of each character;
   * data/service/name_pools.txt    the name pools of the classic run;
   * data/service/char_words.txt    the common words of the dictionary pages.
@@ -21,6 +23,9 @@ Outputs (UTF-8, LF):
                     use although the corpus seldom does (单 shàn, 曾 zēng);
   name_frequency.txt  "名 n" for every given name of the pools (n = pools listing it), then
                     "字 c n" for every character used in the pools' names (n = names using it).
+  char_frequency.txt  "n 字字字…" for the frequency classes 1-5 of kFrequency (60 a line), the
+                    frequency list that, with the name pools and the published name lists, tells
+                    whether a level-2 character is rare in use;
   common_words.txt  the two- and three-character words of char_words.txt, 30 a line, so that a
                     full name that reads as a common word (高兴, 周到) is noticed.
 
@@ -110,6 +115,20 @@ def polyphones(uh, level_of, first):
     return lines
 
 
+def char_frequency(uh):
+    by = {}
+    for c, info in uh.items():
+        v = info.get("kFrequency")
+        if v:
+            by.setdefault(int(v), []).append(c)
+    lines = []
+    for cls in sorted(by):
+        chars = "".join(sorted(by[cls]))
+        for i in range(0, len(chars), 60):
+            lines.append("%d %s" % (cls, chars[i:i + 60]))
+    return lines
+
+
 def name_frequency():
     names = {}
     with open(os.path.join(ROOT, "data", "service", "name_pools.txt"), encoding="utf-8") as f:
@@ -146,16 +165,19 @@ def main():
     uh = unihan.load_unihan()
     level_lines, level_of = levels(uh)
     head = {
-        "char_levels.txt": "# 通用规范汉字表的级别（由 tools/quality/make_quality_tables.py 从 Unihan kTGH 生成）",
-        "polyphones.txt": "# 常用多音字：字、常用读音（最常用者在前），由 tools/quality/make_quality_tables.py 生成",
-        "common_words.txt": "# 常用词（两三个字），由 tools/quality/make_quality_tables.py 从 char_words.txt 摘出",
-        "name_frequency.txt": "# 名字库里的名字与用字次数，由 tools/quality/make_quality_tables.py 生成",
+        "char_levels.txt": "# 通用规范汉字表的级别（由 tools/quality/make_quality_tables.py 从 Unihan kTGH 生成；Unicode 15.0，Unicode 许可）",
+        "polyphones.txt": "# 常用多音字：字、常用读音（最常用者在前），由 tools/quality/make_quality_tables.py 从 Unihan kTGHZ2013、kHanyuPinlu 生成（Unicode 许可）",
+        "common_words.txt": "# 常用词（两三个字），由 tools/quality/make_quality_tables.py 从 data/service/char_words.txt 摘出（许可与本程序相同）",
+        "name_frequency.txt": "# 名字库里的名字与用字次数，由 tools/quality/make_quality_tables.py 从本程序的名字库生成（许可与本程序相同）",
+        "char_frequency.txt": "# 字频级别（1 最常见 … 5），由 tools/quality/make_quality_tables.py 从 Unihan kFrequency"
+                              "（Unicode 15.0，Unicode 许可）生成；不在表里的字在语料中少见",
     }
     outputs = {
         "char_levels.txt": level_lines,
         "polyphones.txt": polyphones(uh, level_of, first_readings()),
         "name_frequency.txt": name_frequency(),
         "common_words.txt": common_words(),
+        "char_frequency.txt": char_frequency(uh),
     }
     differ = False
     for name, lines in outputs.items():

@@ -5,6 +5,7 @@
 #include "app/shared_widgets.h"
 #include "app/skin.h"
 #include "core/paths.h"
+#include "core/text_encoding.h"
 #include "generate/attributes.h"
 
 #include <QCheckBox>
@@ -118,7 +119,7 @@ void AttributeViewerWindow::deleteUnticked()
 QString AttributeViewerWindow::exportText()
 {
     const QString path = DataDir() + QStringLiteral("名字导出文本.txt");
-    WriteGbkFile(path, AttributeExportText(model_->rows()));
+    WriteExportFile(path, AttributeExportText(model_->rows()));
     return path;
 }
 

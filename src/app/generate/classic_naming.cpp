@@ -38,15 +38,11 @@ void ClassicNaming::run()
     if (running_)
         return;
     // 1. The surname without spaces, written back.
-    const QString surname = CleanSurname(c_.surname->text());
-    if (surname != c_.surname->text())
-        c_.surname->setText(surname);
-    if (gbkLength(surname) < 2 || !IsValidSurname(surname)) {
-        showMessage(owner_, QMessageBox::Information, QStringLiteral("提示"),
-                    QStringLiteral("请输入姓氏"));
-        c_.surname->setFocus();
+    const std::optional<QString> checked =
+        checkedSurname(owner_, c_.surname, QStringLiteral("请输入姓氏"));
+    if (!checked)
         return;
-    }
+    const QString surname = *checked;
     owner_->saveBabyInfo();
 
     // 2. The result area takes the place of the introduction.

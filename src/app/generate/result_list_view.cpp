@@ -33,6 +33,12 @@ ResultListView::ResultListView(QWidget *parent) : QTreeView(parent)
     connect(header(), &QHeaderView::sectionClicked, this, &ResultListView::sortByHeader);
 }
 
+ResultListView::~ResultListView()
+{
+    if (qualityWorker_)
+        qualityWorker_->stop();
+}
+
 void ResultListView::setResultModel(ResultListModel *model)
 {
     model_ = model;
@@ -226,7 +232,7 @@ bool openReportForName(MainWindow *owner, QWidget *listWindow, const QString &fu
 
 void showTextFile(QWidget *owner, const QString &path)
 {
-    auto *viewer = new TextViewerWindow(owner, path);
+    auto *viewer = new TextViewerWindow(owner, path, TextViewerWindow::Kind::Export);
     viewer->show();
 }
 

@@ -17,6 +17,9 @@ class ResultListView : public QTreeView {
     Q_OBJECT
 public:
     explicit ResultListView(QWidget *parent = nullptr);
+    // Stops the name checks first: a worker deleted with the view's children could still be
+    // entering its work.
+    ~ResultListView() override;
 
     void setResultModel(ResultListModel *model);
     ResultListModel *resultModel() const { return model_; }

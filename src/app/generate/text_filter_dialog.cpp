@@ -230,7 +230,7 @@ QWidget *TextFilterDialog::buildGenerationTab()
     connect(help, &ClickLabel::clicked, this, [this] {
         owner_->openWebPageWindow(QStringLiteral("按辈份取名的知识"),
                                   gbkUrl(siteBase(), QStringLiteral("/Y20120128/gzzs/bfqm.htm")),
-                                  false);
+                                  false, this);
     });
     return page;
 }

@@ -7,6 +7,7 @@
 #include "app/skin.h"
 #include "core/baby_info.h"
 #include "core/paths.h"
+#include "core/text_encoding.h"
 #include "generate/result_list.h"
 #include "generators/combination.h"
 
@@ -259,15 +260,8 @@ void CombinationWindow::setStatus(int panel, const QString &text)
 
 void CombinationWindow::openInput()
 {
-    const QString surname = withoutSpaces(surname_->text());
-    if (surname != surname_->text())
-        surname_->setText(surname);
-    if (surname.isEmpty()) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("提示"),
-                    QStringLiteral("请设置宝宝信息"));
-        surname_->setFocus();
+    if (!checkedSurname(this, surname_, QStringLiteral("请设置宝宝信息")))
         return;
-    }
     if (isRunning() || input_)
         return;
     generate_->setEnabled(false);
@@ -337,7 +331,7 @@ QString CombinationWindow::exportNames()
     for (QWidget *w : std::initializer_list<QWidget *>{generate_, export_, view_})
         w->setEnabled(false);
     const QString path = WorkDir() + QStringLiteral("名字导出.txt");
-    WriteGbkFile(path, ScoredListExportText(model_->rows()));
+    WriteExportFile(path, ScoredListExportText(model_->rows()));
     showTextFile(this, path);
     export_->setEnabled(true);
     view_->setEnabled(true);

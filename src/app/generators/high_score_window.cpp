@@ -10,6 +10,7 @@
 #include "app/skin.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/text_encoding.h"
 #include "engine/dictionary.h"
 #include "generate/classic.h"
 #include "generate/list_filter.h"
@@ -277,15 +278,8 @@ void HighScoreWindow::setStatus(int panel, const QString &text)
 
 void HighScoreWindow::generate()
 {
-    const QString surname = CleanSurname(surname_->text());
-    if (surname != surname_->text())
-        surname_->setText(surname);
-    if (surname.isEmpty() || !IsValidSurname(surname)) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("提示"),
-                    QStringLiteral("请设置宝宝信息"));
-        surname_->setFocus();
+    if (!checkedSurname(this, surname_, QStringLiteral("请设置宝宝信息")))
         return;
-    }
     tip_->setText(kTipResult);
     progress_->show();
     const QString caption = generate_->text();
@@ -537,7 +531,7 @@ QString HighScoreWindow::exportList()
     for (QWidget *w : std::initializer_list<QWidget *>{generate_, filter_, export_, view_})
         w->setEnabled(false);
     const QString path = WorkDir() + QStringLiteral("名字导出.txt");
-    WriteGbkFile(path, ScoredListExportText(model_->rows()));
+    WriteExportFile(path, ScoredListExportText(model_->rows()));
     showTextFile(this, path);
     for (QWidget *w : std::initializer_list<QWidget *>{generate_, filter_, export_, view_})
         w->setEnabled(true);

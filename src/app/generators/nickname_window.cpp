@@ -6,6 +6,7 @@
 #include "app/shared_widgets.h"
 #include "app/skin.h"
 #include "core/settings.h"
+#include "generate/classic.h"
 #include "generators/nickname.h"
 
 #include <QApplication>
@@ -66,8 +67,14 @@ void NicknameTestPage::test()
         nickname_->setFocus();
         return;
     }
-    test_->setEnabled(false);
     const QString surname = withoutSpaces(owner_->babyInfo().surname);
+    if (!IsValidSurname(surname)) {
+        // The page can be reached by its tab with no surname, or one the program cannot read.
+        showMessage(owner_, QMessageBox::Information, QStringLiteral("提示"),
+                    surname.isEmpty() ? QStringLiteral("请先设置宝宝姓氏") : surnameRule());
+        return;
+    }
+    test_->setEnabled(false);
     // A nickname with a character that has no reading (not a Chinese character) gets no answer.
     if (const std::optional<NicknameReading> reading = TestNickname(surname, typed))
         showMessage(owner_, QMessageBox::Question, NicknameTestTitle(surname, typed),

@@ -9,6 +9,7 @@
 #include "core/baby_info.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/text_encoding.h"
 #include "fortune/http_client.h"
 #include "generate/result_list.h"
 
@@ -279,12 +280,8 @@ void ScreeningWindow::openChooser(int n)
 
 void ScreeningWindow::startPauseResume()
 {
-    if (surname_->text().trimmed().isEmpty()) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("提示"),
-                    QStringLiteral("姓式不可为空"));
-        surname_->setFocus();
+    if (!checkedSurname(this, surname_, QStringLiteral("姓式不可为空")))
         return;
-    }
     surname_->setFocus();
     if (start_->text() == kPause) {
         if (worker_)
@@ -356,7 +353,7 @@ QString ScreeningWindow::exportNames(bool tickedOnly)
         if (!tickedOnly || model_->isChecked(i))
             text += model_->cell(i, 1) + QStringLiteral(" \r\n");
     const QString path = DataDir() + QStringLiteral("名字导出文本.txt");
-    WriteGbkFile(path, text);
+    WriteExportFile(path, text);
     showTextFile(this, path);
     return path;
 }

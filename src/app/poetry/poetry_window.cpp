@@ -9,7 +9,9 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/text_encoding.h"
 #include "fortune/http_client.h"
+#include "generate/classic.h"
 #include "generate/result_list.h"
 #include "poetry/corpus.h"
 #include "poetry/favourites.h"
@@ -608,6 +610,11 @@ bool PoetryWindow::isGenerating() const
 
 void PoetryWindow::generate()
 {
+    // The surname comes from the main window's baby information, where it is put right.
+    if (!IsValidSurname(surname_)) {
+        showMessage(this, QMessageBox::Information, QStringLiteral("提示"), surnameRule());
+        return;
+    }
     generateButton_->setEnabled(false);
     QStringList ticked;
     for (QCheckBox *b : boxes_) {
@@ -700,7 +707,7 @@ QString PoetryWindow::exportResults()
 {
     exportButton_->setEnabled(false);
     const QString path = DataDir() + QStringLiteral("temp.txt");
-    if (WriteGbkFile(path, PoetryExportText(results_->rows())))
+    if (WriteExportFile(path, PoetryExportText(results_->rows())))
         showTextFile(this, path);
     else
         showMessage(this, QMessageBox::Warning, QStringLiteral("提示"),
@@ -854,7 +861,7 @@ QString PoetryWindow::exportFavourites()
         askYesNo(this, QStringLiteral("询问"), QStringLiteral("是否同时导出名字和相关信息?"));
     favExport_->setEnabled(false);
     const QString path = DataDir() + QStringLiteral("temp.txt");
-    if (WriteGbkFile(path, FavouritesExportText(favourites_->rows(), details)))
+    if (WriteExportFile(path, FavouritesExportText(favourites_->rows(), details)))
         showTextFile(this, path);
     favExport_->setEnabled(true);
     return path;

@@ -1,0 +1,10 @@
+#include "core/version.h"
+
+namespace jm {
+
+QString programVersion()
+{
+    return QStringLiteral(JM_VERSION);
+}
+
+} // namespace jm
