@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
-#include "app/fortune/knowledge_window.h"
 #include "app/fortune/english_name_window.h"
+#include "app/fortune/knowledge_window.h"
 #include "app/fortune/surname_origin_window.h"
 #include "app/generators/combination_window.h"
 #include "app/generators/high_score_window.h"
@@ -24,6 +24,7 @@
 #include "engine/report.h"
 #include "fortune/local_tables.h"
 #include "fortune/online_readings.h"
+#include "generate/fallback_data.h"
 #include "generate/classic.h"
 
 #include <QApplication>
@@ -78,7 +79,8 @@ void pinToFirstProcessor()
     cpu_set_t set;
     CPU_ZERO(&set);
     CPU_SET(0, &set);
-    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &tid : threads)
         sched_setaffinity(pid_t(tid.toInt()), sizeof(set), &set);
     sched_setaffinity(0, sizeof(set), &set);
@@ -96,6 +98,17 @@ struct MainWindow::NavEntry {
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
+    // A settings file that cannot be written (or read) is told once, on the window, when it
+    // happens.
+    setSettingsProblemHandler([this](const QString &message) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, message] {
+                showMessage(this, QMessageBox::Warning, QStringLiteral("提示"), message);
+            },
+            Qt::QueuedConnection);
+    });
+
     // 1. The first processor only.
     pinToFirstProcessor();
 
@@ -137,10 +150,47 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     // 9. The start-up hint when no surname is known yet.
     if (surnameEdit_->text().isEmpty())
         startHintTimer_->start(1000);
+
+    // 10. Where the data goes when the data folder cannot be written; or, once it can again, the
+    // offer to bring back what was kept in the temporary folder meanwhile.
+    QTimer::singleShot(0, this, &MainWindow::tellDataFolder);
+}
+
+void MainWindow::tellDataFolder()
+{
+    if (const QString notice = FallbackNotice(); !notice.isEmpty()) {
+        // The start-up hint waits until the notice has been read, so that it does not cover it.
+        const bool hint = startHintTimer_->isActive();
+        startHintTimer_->stop();
+        showMessage(this, QMessageBox::Warning, QStringLiteral("数据文件夹无法写入"), notice);
+        if (hint)
+            startHintTimer_->start(1000);
+        return;
+    }
+    const FallbackLeftovers left = PendingFallbackData();
+    if (left.isEmpty())
+        return;
+    const QString question =
+        QStringLiteral("数据文件夹 %1 又可以写入了。它无法写入期间，程序把%2暂存在了临时文件夹 %3。"
+                       "现在把它们移回数据文件夹吗？\n\n选“否”则暂时留在原处，下次启动时再问。")
+            .arg(DataDir(), DescribeFallbackData(left),
+                 left.workDir.isEmpty() ? left.settingsFile : left.workDir);
+    if (!askYesNo(this, QStringLiteral("询问"), question))
+        return;
+    bool ok = false;
+    const QString report = BringBackFallbackData(left, &ok);
+    showMessage(this, ok ? QMessageBox::Information : QMessageBox::Warning, QStringLiteral("提示"),
+                report);
+    if (left.settingsFile.isEmpty())
+        return;
+    // The settings brought back are the ones the window shows from now on.
+    restoreSettings();
+    babyInfoChanged();
 }
 
 MainWindow::~MainWindow()
 {
+    setSettingsProblemHandler({});
     analysisPool_.waitForDone();
     if (!saved_)
         saveSettingsAtExit();
@@ -352,8 +402,8 @@ void MainWindow::showAnalysis(const QString &caption)
     // While a request is out the button keeps its busy state; it takes the new caption afterwards.
     if (analysisButton_->text() != kBusyCaption) {
         analysisButton_->setText(caption);
-        const bool available = caption == QString::fromUtf16(kScoreCaption) ||
-                               findAnalysisService(caption) != nullptr;
+        const bool available =
+            caption == QString::fromUtf16(kScoreCaption) || findAnalysisService(caption) != nullptr;
         analysisButton_->setEnabled(available);
         analysisButton_->setToolTip(available ? QString() : QString::fromUtf16(kLaterFeatureTip));
     }
@@ -468,8 +518,9 @@ void MainWindow::followBabyDate(bool initial)
     for (const PageDate &page : pages) {
         bool follows = initial ? ReadSetting(page.storedKey).isEmpty() : true;
         for (int i = 0; i < page.combos.size() && follows && !initial; ++i)
-            follows = i == 3 && !hourKnown ? true
-                                           : page.combos[i]->currentText() == followedBabyDate_.value(i);
+            follows = i == 3 && !hourKnown
+                          ? true
+                          : page.combos[i]->currentText() == followedBabyDate_.value(i);
         if (!follows)
             continue;
         for (int i = 0; i < page.combos.size(); ++i) {
@@ -701,18 +752,21 @@ void MainWindow::navPoetry(NavButton *b)
     openPoetry();
 }
 
-PoetryWindow *MainWindow::poetryWindow() const { return poetry_; }
+PoetryWindow *MainWindow::poetryWindow() const
+{
+    return poetry_;
+}
 
 PoetryWindow *MainWindow::openPoetry()
 {
     if (!poetry_) {
         const BabyInfo b = babyInfo();
-        const QString description = removeSpaces(b.surname) + QStringLiteral("宝宝/") + b.sexText() +
-                                    QStringLiteral("/") + b.yearText() + QStringLiteral("年") +
-                                    b.monthText() + QStringLiteral("月") + b.dayText() +
-                                    QStringLiteral("日") +
-                                    (b.hourIndex == BabyInfo::kUnknownHour ? QStringLiteral("时辰未知")
-                                                                           : b.hourText() + QStringLiteral("时"));
+        const QString description =
+            removeSpaces(b.surname) + QStringLiteral("宝宝/") + b.sexText() + QStringLiteral("/") +
+            b.yearText() + QStringLiteral("年") + b.monthText() + QStringLiteral("月") +
+            b.dayText() + QStringLiteral("日") +
+            (b.hourIndex == BabyInfo::kUnknownHour ? QStringLiteral("时辰未知")
+                                                   : b.hourText() + QStringLiteral("时"));
         poetry_ = new PoetryWindow(this, description);
     }
     showMinimized();
@@ -736,13 +790,16 @@ void MainWindow::navEnglishName(NavButton *b)
     openEnglishName();
 }
 
-EnglishNameWindow *MainWindow::englishNameWindow() const { return englishName_; }
+EnglishNameWindow *MainWindow::englishNameWindow() const
+{
+    return englishName_;
+}
 
 EnglishNameWindow *MainWindow::openEnglishName()
 {
     if (!englishName_)
-        englishName_ = new EnglishNameWindow(this, surnameEdit_->text().trimmed(),
-                                             babyInfo().sex == 0);
+        englishName_ =
+            new EnglishNameWindow(this, surnameEdit_->text().trimmed(), babyInfo().sex == 0);
     englishName_->showMaximized();
     englishName_->raise();
     englishName_->activateWindow();
@@ -801,7 +858,10 @@ void MainWindow::navGenerator(NavButton *b, int which)
         openCombinationWindow(this);
 }
 
-HighScoreWindow *MainWindow::highScoreWindow() const { return highScore_; }
+HighScoreWindow *MainWindow::highScoreWindow() const
+{
+    return highScore_;
+}
 
 HighScoreWindow *MainWindow::openHighScore()
 {
@@ -925,28 +985,29 @@ void MainWindow::runOnlineAnalysis(const QString &caption)
     if (!service)
         return;
     const QString surname = scoreSurname_->text(), given = scoreGiven_->text();
-    const QString body =
-        analysisBody(surname, given, findChild<QComboBox *>(QStringLiteral("组合框1"))->currentText(),
-                     scoreYear_->currentText(), scoreMonth_->currentText(), scoreDay_->currentText());
+    const QString body = analysisBody(
+        surname, given, findChild<QComboBox *>(QStringLiteral("组合框1"))->currentText(),
+        scoreYear_->currentText(), scoreMonth_->currentText(), scoreDay_->currentText());
     const QString path = analysisResultPath(tempDir_, surname, given, caption);
-    postBehindButton(analysisButton_, analysisServiceBase() + service->path, body,
-                     [this, svc = *service, path](const QByteArray &reply) {
-                         const QUrl page = writeReplyPage(path, analysisResultHtml(svc, Utf8ToGbk(reply)));
-                         if (page.isEmpty()) {
-                             showMessage(this, QMessageBox::Warning, QString::fromUtf16(kProductTitle),
-                                         tr("分析结果无法写入临时文件夹：%1").arg(path));
-                             return;
-                         }
-                         ++analysisRequest_; // a display still on its way is out of date now
-                         if (analysisCaption_ != svc.caption) {
-                             // Another analysis was chosen meanwhile: the result waits in its file.
-                             QTimer::singleShot(0, this, [this] { showAnalysis(analysisCaption_); });
-                             return;
-                         }
-                         analysisBrowser_->reloadFrom(page);
-                         analysisBrowser_->show();
-                         emit analysisShown(svc.caption, true);
-                     });
+    postBehindButton(
+        analysisButton_, analysisServiceBase() + service->path, body,
+        [this, svc = *service, path](const QByteArray &reply) {
+            const QUrl page = writeReplyPage(path, analysisResultHtml(svc, Utf8ToGbk(reply)));
+            if (page.isEmpty()) {
+                showMessage(this, QMessageBox::Warning, QString::fromUtf16(kProductTitle),
+                            tr("分析结果无法写入临时文件夹：%1").arg(path));
+                return;
+            }
+            ++analysisRequest_; // a display still on its way is out of date now
+            if (analysisCaption_ != svc.caption) {
+                // Another analysis was chosen meanwhile: the result waits in its file.
+                QTimer::singleShot(0, this, [this] { showAnalysis(analysisCaption_); });
+                return;
+            }
+            analysisBrowser_->reloadFrom(page);
+            analysisBrowser_->show();
+            emit analysisShown(svc.caption, true);
+        });
 }
 
 void MainWindow::runBoyGirl()
@@ -981,7 +1042,8 @@ void MainWindow::runMobile()
                          const QString text = mobileText(Utf8ToGbk(reply));
                          // A reply that is not a whole page shows nothing, never an empty box.
                          if (!text.trimmed().isEmpty())
-                             showMessage(this, QMessageBox::Information, mobileCaption(number), text);
+                             showMessage(this, QMessageBox::Information, mobileCaption(number),
+                                         text);
                      });
 }
 

@@ -169,6 +169,7 @@ private:
 
     // Start and exit.
     void restoreSettings();
+    void tellDataFolder();
     void applySound();
     void toggleSound();
     void babyInfoChanged();

@@ -66,6 +66,8 @@ int checkNumbers(Context &ctx, const QStringList &words, const QStringList &labe
         if (i > 0 && (words[i].startsWith(u'-') || words[i].size() > 2))
             return ctx.usageError(
                 QStringLiteral("%1须为一到两位数字：“%2”").arg(labels[i], words[i]));
+        if (i == 3 && numeralValue(words[i]) > 23)
+            return ctx.usageError(QStringLiteral("时须在 0—23 之间或为“未知”：“%1”").arg(words[i]));
     }
     if (!jm::calendar::yearSupported(numeralValue(words[0])))
         return ctx.usageError(rangeMessage(words[0]));

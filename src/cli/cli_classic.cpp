@@ -7,6 +7,7 @@
 #include "generate/classic.h"
 #include "generate/pool_documents.h"
 
+#include <QDate>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -28,8 +29,8 @@ QString applyBirth(const QString &text, jm::BabyInfo &info)
         return QStringLiteral("the year must lie in %1-%2")
             .arg(jm::BabyInfo::kFirstYear)
             .arg(jm::BabyInfo::kLastYear);
-    if (month < 1 || month > 12 || day < 1 || day > 31)
-        return QStringLiteral("no such month or day: %1").arg(text);
+    if (!QDate::isValid(year, month, day))
+        return QStringLiteral("no such date: %1").arg(text);
     int hour = jm::BabyInfo::kUnknownHour;
     if (m.captured(4) != QStringLiteral("未知")) {
         hour = m.captured(4).toInt();
@@ -58,7 +59,8 @@ int runClassic(jm::cli::Context &ctx)
     jm::BabyInfo info = jm::ReadBabyInfo(jm::BabyInfo::startDefaults());
     info.surname = jm::CleanSurname(ctx.args.at(0));
     if (!jm::IsValidSurname(info.surname))
-        return ctx.usageError(QStringLiteral("请输入姓氏: the surname must be one or two Chinese characters"));
+        return ctx.usageError(
+            QStringLiteral("请输入姓氏: the surname must be one or two Chinese characters"));
     QString problem = jm::cli::applySex(sex, info);
     if (problem.isEmpty())
         problem = jm::cli::applyLength(
@@ -90,11 +92,12 @@ int runClassic(jm::cli::Context &ctx)
 
 } // namespace
 
-JM_CLI_COMMAND("classic", "propose names the classic way (curated pools and random characters)",
-               "usage: jiaming-cli classic SURNAME [--sex 男|女] [--length 二字|三字|四字]\n"
-               "                           [--birth YEAR-MONTH-DAY-HOUR] [--json]\n"
-               "Prints the names of a classic run, one per line. The baby information the desktop\n"
-               "program saved is the default for every option; HOUR is 0-23 or 未知. The run is\n"
-               "kept in the same cache file as the desktop program's, so the same baby gets the same\n"
-               "list again. --json prints an array of names.\n",
-               runClassic);
+JM_CLI_COMMAND(
+    "classic", "propose names the classic way (curated pools and random characters)",
+    "usage: jiaming-cli classic SURNAME [--sex 男|女] [--length 二字|三字|四字]\n"
+    "                           [--birth YEAR-MONTH-DAY-HOUR] [--json]\n"
+    "Prints the names of a classic run, one per line. The baby information the desktop\n"
+    "program saved is the default for every option; HOUR is 0-23 or 未知. The run is\n"
+    "kept in the same cache file as the desktop program's, so the same baby gets the same\n"
+    "list again. --json prints an array of names.\n",
+    runClassic);

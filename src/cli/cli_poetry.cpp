@@ -188,7 +188,8 @@ int runFavourites(Context &ctx)
     const jm::FavouritesStore::OpenResult opened = store.open(jm::FavouritesFilePath());
     const QString message = jm::FavouritesStoreMessage(opened, store.keptAside());
     if (opened == jm::FavouritesStore::OpenResult::Busy ||
-        opened == jm::FavouritesStore::OpenResult::Failed)
+        opened == jm::FavouritesStore::OpenResult::Failed ||
+        opened == jm::FavouritesStore::OpenResult::NotAFile)
         return ctx.failure(message);
     if (!message.isEmpty())
         fprintf(stderr, "%s\n", message.toUtf8().constData());
@@ -271,6 +272,8 @@ int runFavourites(Context &ctx)
     case jm::FavouritesStore::AddResult::Added:
         if (ctx.json)
             ctx.printJson(favouriteJson(*store.byName(name)));
+        else if (const QString note = jm::FallbackSaveNote(); !note.isEmpty())
+            ctx.out(QStringLiteral("已加入自选列表 [%1]，但%2。").arg(name, note));
         else
             ctx.out(QStringLiteral("成功加入自选列表 [%1]").arg(name));
         return 0;

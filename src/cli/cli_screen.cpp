@@ -42,6 +42,8 @@ int runScreen(jm::cli::Context &ctx)
     run.surname = ctx.args.at(0).trimmed();
     if (run.surname.isEmpty())
         return ctx.usageError(QStringLiteral("姓式不可为空"));
+    if (!jm::IsValidSurname(run.surname))
+        return ctx.usageError(QStringLiteral("姓氏须为一到两个汉字：“%1”").arg(run.surname));
 
     const QString elementDoc = jm::screening::elementDocument();
     if (!elementDoc.contains(QStringLiteral("男")))
@@ -77,8 +79,9 @@ int runScreen(jm::cli::Context &ctx)
                                    {QStringLiteral("wai"), r.value(6).toInt()},
                                    {QStringLiteral("zong"), r.value(7).toInt()},
                                    {QStringLiteral("sanCai"), r.value(8)}});
-        ctx.printJson(QJsonObject{{QStringLiteral("pairs"), qint64(run.pool.size()) * run.pool.size()},
-                                  {QStringLiteral("names"), out}});
+        ctx.printJson(
+            QJsonObject{{QStringLiteral("pairs"), qint64(run.pool.size()) * run.pool.size()},
+                        {QStringLiteral("names"), out}});
     } else {
         for (const QStringList &r : rows)
             ctx.out(r.join(QLatin1Char('\t')));
@@ -88,15 +91,16 @@ int runScreen(jm::cli::Context &ctx)
 
 } // namespace
 
-JM_CLI_COMMAND("screen", "two-character given names whose grids and three talents pass the lists",
-               "usage: jiaming-cli screen SURNAME [--sex 男|女] [--pool FILE] [--tian LIST]\n"
-               "                          [--ren LIST] [--di LIST] [--wai LIST] [--zong LIST]\n"
-               "                          [--sancai LIST] [--json]\n"
-               "Tries every pair of characters of the pool (the site's screening pool, or the\n"
-               "document FILE written as 男{a/b/…}女{…}) and lists the names whose 人格, 地格,\n"
-               "外格 and 总格 are in their lists and whose three talents are in the 三才 list,\n"
-               "in the order found. LIST is comma-separated, as in the window; the defaults are\n"
-               "the window's (the numbers graded 大吉, 吉 or 半吉 and the triples graded 吉 or 平).\n"
-               "天格 depends on the surname alone and is never tested. Each line holds 编号, 名字,\n"
-               "五行, 天格, 人格, 地格, 外格, 总格 and 三才, separated by tabs.\n",
-               runScreen);
+JM_CLI_COMMAND(
+    "screen", "two-character given names whose grids and three talents pass the lists",
+    "usage: jiaming-cli screen SURNAME [--sex 男|女] [--pool FILE] [--tian LIST]\n"
+    "                          [--ren LIST] [--di LIST] [--wai LIST] [--zong LIST]\n"
+    "                          [--sancai LIST] [--json]\n"
+    "Tries every pair of characters of the pool (the site's screening pool, or the\n"
+    "document FILE written as 男{a/b/…}女{…}) and lists the names whose 人格, 地格,\n"
+    "外格 and 总格 are in their lists and whose three talents are in the 三才 list,\n"
+    "in the order found. LIST is comma-separated, as in the window; the defaults are\n"
+    "the window's (the numbers graded 大吉, 吉 or 半吉 and the triples graded 吉 or 平).\n"
+    "天格 depends on the surname alone and is never tested. Each line holds 编号, 名字,\n"
+    "五行, 天格, 人格, 地格, 外格, 总格 and 三才, separated by tabs.\n",
+    runScreen);

@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 
 #include "core/paths.h"
+#include "generate/fallback_data.h"
 #include "core/version.h"
 
 #include <QCoreApplication>
@@ -88,7 +89,8 @@ void Context::printJson(const QJsonValue &value) const
 
 int Context::usageError(const QString &message) const
 {
-    writeRaw(stderr, printable(QStringLiteral("jiaming-cli %1: ").arg(command) + message).toUtf8() + '\n');
+    writeRaw(stderr,
+             printable(QStringLiteral("jiaming-cli %1: ").arg(command) + message).toUtf8() + '\n');
     return 2;
 }
 
@@ -131,7 +133,8 @@ static void printOverview()
     std::sort(sorted.begin(), sorted.end(),
               [](const Command &a, const Command &b) { return qstrcmp(a.name, b.name) < 0; });
     for (const Command &c : sorted)
-        text += QStringLiteral("  %1%2\n").arg(QString::fromUtf8(c.name).leftJustified(12), QString::fromUtf8(c.summary));
+        text += QStringLiteral("  %1%2\n")
+                    .arg(QString::fromUtf8(c.name).leftJustified(12), QString::fromUtf8(c.summary));
     fputs(text.toUtf8().constData(), stdout);
 }
 
@@ -182,6 +185,24 @@ int main(int argc, char **argv)
     ctx.json = words.removeAll(QStringLiteral("--json")) > 0;
     ctx.args = words + literal;
     jm::initPaths();
+    // Where the data goes when the data folder cannot be written, once a run; and, when it can be
+    // written again, that what was kept meanwhile is waiting to come back.
+    if (const QString notice = jm::FallbackNotice(); !notice.isEmpty()) {
+        fprintf(stderr, "%s\n",
+                printable(QStringLiteral("jiaming-cli: ") + notice).toUtf8().constData());
+    } else if (name != QLatin1String("paths")) {
+        const jm::FallbackLeftovers left = jm::PendingFallbackData();
+        if (!left.isEmpty())
+            fprintf(
+                stderr, "%s\n",
+                printable(QStringLiteral(
+                              "jiaming-cli: 数据文件夹又可以写入了；它无法写入期间暂存的%1还在 %2，"
+                              "运行 jiaming-cli paths --bring-back 把它们移回。")
+                              .arg(jm::DescribeFallbackData(left),
+                                   left.workDir.isEmpty() ? left.settingsFile : left.workDir))
+                    .toUtf8()
+                    .constData());
+    }
     const int rc = it->handler(ctx);
     fflush(stdout);
     return rc;

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -70,7 +70,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, Durabilit
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = prefix + randomSuffix();
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -79,7 +79,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, Durabilit
 
     bool ok = writeAll(fd, bytes);
     if (ok && replacing)
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+        ok = ::fchmod(fd, old.st_mode & 07700) == 0;
     if (ok && durability == Durability::Synced)
         ok = ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -91,15 +91,114 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, Durabilit
     return true;
 }
 
+QByteArray readRegularFile(const QString &path, qint64 maxBytes, ReadResult *result)
+{
+    ReadResult dummy;
+    ReadResult &r = result ? *result : dummy;
+    const QByteArray name = QFile::encodeName(path);
+    // Not blocking: opening a FIFO for reading would otherwise wait for a writer forever.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        r = errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+        if (errno == ENOENT && isLink(path))
+            r = ReadResult::NotAFile; // a link to nothing
+        return {};
+    }
+    struct stat st {};
+    QByteArray bytes;
+    if (::fstat(fd, &st) != 0) {
+        r = ReadResult::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        r = ReadResult::NotAFile;
+    } else if (st.st_size > maxBytes) {
+        r = ReadResult::TooLarge;
+    } else {
+        r = ReadResult::Read;
+        bytes.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        // The file may grow or shrink while we read: read to its end, within the limit.
+        for (;;) {
+            if (got == bytes.size()) {
+                if (bytes.size() >= maxBytes)
+                    break;
+                bytes.resize(qMin<qint64>(maxBytes, qint64(bytes.size()) + 4096));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                r = ReadResult::Failed;
+                bytes.clear();
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        if (r == ReadResult::Read) {
+            bytes.truncate(got);
+            char extra;
+            if (got >= maxBytes && ::read(fd, &extra, 1) == 1) {
+                r = ReadResult::TooLarge;
+                bytes.clear();
+            }
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+bool nameExists(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool isLink(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+void tightenFolder(const QString &dir, const QStringList &only)
+{
+    QByteArray path = QFile::encodeName(dir);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const uid_t me = ::getuid();
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me)
+        return;
+    // A folder shared on purpose (sticky or open to all, as /tmp) or the home folder itself keeps
+    // its mode; the files of ours in it are still made private.
+    const QByteArray home = QFile::encodeName(QDir::cleanPath(qEnvironmentVariable("HOME")));
+    const bool shared = (st.st_mode & (S_ISVTX | S_IWOTH)) || path == home || path == "/";
+    if (!shared && (st.st_mode & 077))
+        ::chmod(path.constData(), st.st_mode & 07700);
+    const QStringList names =
+        only.isEmpty()
+            ? QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            : only;
+    for (const QString &name : names) {
+        const QByteArray file = path + '/' + QFile::encodeName(name);
+        if (::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me &&
+            (st.st_mode & 077))
+            ::chmod(file.constData(), st.st_mode & 07700);
+    }
+}
+
 QString setDamagedFileAside(const QString &path)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     QString aside = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
+    for (int n = 2; nameExists(aside); ++n)
         aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
     for (const char *suffix : {"-journal", "-wal", "-shm"})
         QFile::remove(path + QLatin1String(suffix));
-    return QFile::rename(path, aside) ? aside : QString();
+    // The name itself moves (a link stays a link and is never followed or copied through).
+    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0
+               ? aside
+               : QString();
 }
 
 int removeStaleTemporaryFiles(const QString &dir)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace jm {
 
@@ -13,10 +14,33 @@ enum class Durability {
 // Writes bytes to path by way of a temporary file of our own beside it (created exclusively, so a
 // link planted under any name is never followed) and one rename over path. A reader sees the old
 // file or the new one, never a gap and never half a file; a link at path is replaced, not written
-// through. An existing regular file keeps its permissions; a new file gets 0666 less the umask.
-// Returns false on any failure, leaving path as it was and no temporary file behind.
+// through. An existing regular file keeps its owner permissions and loses those of group and
+// others; a new file is the owner's alone (0600): the files the program writes hold a family's
+// data. Returns false on any failure, leaving path as it was and no temporary file behind.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes,
                          Durability durability = Durability::Synced);
+
+// Reads a file the program keeps, as a plain file only: a FIFO, a device or a folder at that name
+// is never opened for reading (so nothing can make the program wait on it), and a file larger than
+// maxBytes is not read. What happened is told through result.
+enum class ReadResult {
+    Read,     // the bytes are the whole file
+    Missing,  // nothing at that name
+    NotAFile, // a folder, a FIFO, a device …
+    TooLarge, // larger than maxBytes
+    Failed,   // it could not be opened or read (permissions, I/O)
+};
+QByteArray readRegularFile(const QString &path, qint64 maxBytes, ReadResult *result = nullptr);
+
+// Whether something (a link included, followed or not) stands at path, and whether it is a link.
+bool nameExists(const QString &path);
+bool isLink(const QString &path);
+
+// Drops the group and other permissions of a folder and of the plain files directly in it that
+// belong to this user (the family's data is theirs alone): all of them, or those named in only.
+// Links are left as they are, and so is the mode of a folder shared on purpose (sticky or open to
+// everyone) and of the home folder.
+void tightenFolder(const QString &dir, const QStringList &only = {});
 
 // Removes, in dir, the temporary files of writeFileAtomically whose writing process has ended (a
 // run killed between writing and renaming), and the older report temporaries "NamePf.htm.AbC123".

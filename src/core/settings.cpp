@@ -5,11 +5,15 @@
 #include "core/paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -369,10 +373,119 @@ struct FileStamp {
     }
 };
 
-QByteArray readBytes(const QString &file)
+// What went wrong with the settings file, told to the user once per kind and run.
+struct Problems {
+    QMutex mutex;
+    QSet<int> told;
+    QString last;
+    std::function<void(const QString &)> handler;
+};
+
+Problems &problems()
 {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    static Problems p;
+    return p;
+}
+
+enum ProblemKind { WriteFailed, NotAFileKind, TooLargeKind, UnreadableKind };
+
+void tellProblem(int kind, const QString &message)
+{
+    Problems &p = problems();
+    std::function<void(const QString &)> handler;
+    {
+        QMutexLocker lock(&p.mutex);
+        if (p.told.contains(kind))
+            return;
+        p.told.insert(kind);
+        p.last = message;
+        handler = p.handler;
+    }
+    if (handler)
+        handler(message);
+}
+
+QString whyNotWritten(const QString &file, int error)
+{
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(file);
+    if (::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return QStringLiteral(
+                   "设置无法保存：%1 是一个文件夹，不是设置文件。本次改动的设置在程序关闭后会丢失；"
+                   "请把这个文件夹移走或改名。")
+            .arg(file);
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("设置无法保存：磁盘已满（%1）。本次改动的设置在程序关闭后会丢失；"
+                              "请腾出一些磁盘空间。")
+            .arg(file);
+    if (error == EROFS)
+        return QStringLiteral(
+                   "设置无法保存：%1 所在的磁盘是只读的。本次改动的设置在程序关闭后会丢失。")
+            .arg(file);
+    return QStringLiteral(
+               "设置无法保存：没有写入 %1 的权限（%2）。本次改动的设置在程序关闭后会丢失；"
+               "请检查这个文件和它所在文件夹的权限。")
+        .arg(file, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The bytes of the settings file, read only when it is a plain file of a sane size. A file far
+// larger than any settings file is put aside (never deleted) and the program starts from its
+// defaults. ok is false when the file exists but cannot be read: it must then not be written over.
+QByteArray readBytes(const QString &file, bool *ok = nullptr)
+{
+    ReadResult result = ReadResult::Failed;
+    QByteArray bytes = readRegularFile(file, kMaxSettingsFileBytes, &result);
+    bool readable = true;
+    switch (result) {
+    case ReadResult::Read:
+    case ReadResult::Missing:
+        break;
+    case ReadResult::NotAFile:
+        if (QFileInfo(file).isDir()) {
+            // Nothing can be written there either: one message says both.
+            tellProblem(WriteFailed, whyNotWritten(file, EISDIR));
+            readable = false;
+            break;
+        }
+        tellProblem(
+            NotAFileKind,
+            QStringLiteral(
+                "设置文件 %1 不是普通文件（可能是文件夹、管道或失效的链接），程序没有读取它，"
+                "这次用默认设置启动。")
+                .arg(file));
+        break;
+    case ReadResult::TooLarge: {
+        const QString aside = setDamagedFileAside(file);
+        if (aside.isEmpty()) {
+            readable = false;
+            tellProblem(
+                TooLargeKind,
+                QStringLiteral("设置文件 %1 超过 %2 MB，不像是本程序的设置，程序没有读取它，"
+                               "也无法把它改名，这次用默认设置启动。")
+                    .arg(file)
+                    .arg(kMaxSettingsFileBytes / (1024 * 1024)));
+        } else {
+            tellProblem(
+                TooLargeKind,
+                QStringLiteral("设置文件 %1 超过 %2 MB，不像是本程序的设置，已改名为 %3 保存，"
+                               "这次用默认设置启动。")
+                    .arg(file)
+                    .arg(kMaxSettingsFileBytes / (1024 * 1024))
+                    .arg(aside));
+        }
+        break;
+    }
+    case ReadResult::Failed:
+        readable = false;
+        tellProblem(UnreadableKind,
+                    QStringLiteral(
+                        "设置文件 %1 无法读取（%2），这次用默认设置启动，改动的设置也不会写进它。")
+                        .arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+        break;
+    }
+    if (ok)
+        *ok = readable;
+    return bytes;
 }
 
 // The parsed file, kept while the file on disk is unchanged.
@@ -410,16 +523,20 @@ public:
     {
         const QByteArray path = QFile::encodeName(file) + ".lock";
         fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0)
+        if (fd_ < 0) {
+            error_ = errno;
             return;
+        }
         // Writers hold it for milliseconds; one that holds it much longer is stuck.
         for (int waited = 0; waited < 10000; waited += 5) {
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
                 locked_ = true;
                 return;
             }
-            if (errno != EWOULDBLOCK && errno != EINTR)
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                error_ = errno;
                 return;
+            }
             ::usleep(5000);
         }
     }
@@ -431,9 +548,11 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
     bool locked() const { return locked_; }
+    int error() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = EBUSY;
     bool locked_ = false;
 };
 
@@ -461,6 +580,30 @@ QString readIniValue(const QString &file, const QString &section, const QString 
     return entry ? capToBytes(entry->value, kMaxSettingBytes) : def;
 }
 
+QList<std::pair<QString, QString>> readIniSection(const QString &file, const QString &section)
+{
+    Cache &c = cache();
+    QMutexLocker lock(&c.mutex);
+    const IniFile &ini = loadLocked(c, file);
+    QList<std::pair<QString, QString>> out;
+    const SectionSpan span = findSection(ini, section);
+    for (qsizetype i = span.header + 1; span.header >= 0 && i < span.end; ++i) {
+        const Line &l = ini.lines.at(i);
+        if (l.kind == Line::Entry)
+            out.append({l.name, l.value});
+    }
+    return out;
+}
+
+QString ReadSettingUncut(const QString &key, const QString &def)
+{
+    Cache &c = cache();
+    QMutexLocker lock(&c.mutex);
+    const Line *entry =
+        findEntry(loadLocked(c, SettingsFile()), QString::fromUtf16(kSettingsSection), key);
+    return entry ? entry->value : def;
+}
+
 bool isValidSettingKey(const QString &key)
 {
     return !key.isEmpty() && isCleanText(key) && key == key.trimmed() &&
@@ -481,12 +624,19 @@ bool writeIniValues(const QString &file, const QString &section,
     Cache &c = cache();
     QMutexLocker lock(&c.mutex);
     const FileLock fileLock(file);
-    if (!fileLock.locked())
+    if (!fileLock.locked()) {
+        tellProblem(WriteFailed, whyNotWritten(file, fileLock.error()));
         return false;
+    }
     // Read again under the lock: another program may have written since our last look.
     const QByteArray path = QFile::encodeName(file);
+    bool readable = true;
+    const QByteArray original = readBytes(file, &readable);
+    if (!readable) {
+        tellProblem(WriteFailed, whyNotWritten(file, EACCES));
+        return false;
+    }
     const FileStamp before = FileStamp::of(path);
-    const QByteArray original = before.exists ? readBytes(file) : QByteArray();
     IniFile ini = parseIni(original);
     // Nothing new to store: the file on disk already says it (and stays untouched).
     if (!applyValues(ini, section, values) && before.exists) {
@@ -496,10 +646,11 @@ bool writeIniValues(const QString &file, const QString &section,
         return true;
     }
     // A file of the earlier versions is rewritten as UTF-8; the original is kept beside it.
-    if (ini.hasGbk() && !writeFileAtomically(file + QStringLiteral(".bak"), original))
+    if ((ini.hasGbk() && !writeFileAtomically(file + QStringLiteral(".bak"), original)) ||
+        !writeFileAtomically(file, serializeIni(ini))) {
+        tellProblem(WriteFailed, whyNotWritten(file, errno));
         return false;
-    if (!writeFileAtomically(file, serializeIni(ini)))
-        return false;
+    }
     c.file.clear(); // the next read parses what is on disk now
     return true;
 }
@@ -523,6 +674,28 @@ bool WriteSetting(const QString &key, const QString &value)
 bool WriteSettings(const QList<std::pair<QString, QString>> &values)
 {
     return writeIniValues(SettingsFile(), QString::fromUtf16(kSettingsSection), values);
+}
+
+void setSettingsProblemHandler(std::function<void(const QString &)> handler)
+{
+    Problems &p = problems();
+    QMutexLocker lock(&p.mutex);
+    p.handler = std::move(handler);
+}
+
+QString lastSettingsProblem()
+{
+    Problems &p = problems();
+    QMutexLocker lock(&p.mutex);
+    return p.last;
+}
+
+void resetSettingsProblemsForTesting()
+{
+    Problems &p = problems();
+    QMutexLocker lock(&p.mutex);
+    p.told.clear();
+    p.last.clear();
 }
 
 int ReadIndex(const QString &key, int def)
@@ -583,7 +756,8 @@ QList<SettingKeyInfo> KnownSettingKeys(QDate today)
         {QStringLiteral("zy_set1"), QStringLiteral("超吉筛选窗口：姓氏"), QString()},
         {QStringLiteral("zy_set3"), QStringLiteral("超吉筛选窗口：性别序号（0 男，1 女）"), zero},
         {QStringLiteral("ename_z1"), QStringLiteral("取英文名窗口：最少字母数序号（3 起）"), zero},
-        {QStringLiteral("ename_z2"), QStringLiteral("取英文名窗口：最多字母数序号（3 起）"), QStringLiteral("7")},
+        {QStringLiteral("ename_z2"), QStringLiteral("取英文名窗口：最多字母数序号（3 起）"),
+         QStringLiteral("7")},
         {QStringLiteral("ename_b2"), QStringLiteral("取英文名窗口：宝宝的中文名"), QString()},
         {QStringLiteral("导出编码"),
          QStringLiteral("导出的文本文件的编码：UTF-8，或 GBK（给旧版 Windows 程序用）"),

@@ -1,5 +1,7 @@
 #include "generate/classic.h"
 
+#include "core/file_io.h"
+
 #include "core/gbk.h"
 #include "core/random.h"
 #include "core/resources.h"
@@ -63,9 +65,12 @@ QString PoolSection(const QString &document, const QString &section)
 
 static const QString &poolSectionName(int poolNumber)
 {
-    static const QString names[] = {QString(),           QStringLiteral("男2"),
-                                    QStringLiteral("女2"), QStringLiteral("男3_1"),
-                                    QStringLiteral("男3_2"), QStringLiteral("女3_1"),
+    static const QString names[] = {QString(),
+                                    QStringLiteral("男2"),
+                                    QStringLiteral("女2"),
+                                    QStringLiteral("男3_1"),
+                                    QStringLiteral("男3_2"),
+                                    QStringLiteral("女3_1"),
                                     QStringLiteral("女3_2")};
     return names[(poolNumber >= 1 && poolNumber <= 6) ? poolNumber : 0];
 }
@@ -265,10 +270,8 @@ QString ClassicCacheFileName(const BabyInfo &info)
 
 QString ReadClassicCacheText(const QString &path, const QString &surname, int givenLength)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(4 * 1024 * 1024);
+    // A plain file only (a FIFO under the name must not make the run wait), of a sane size.
+    const QByteArray bytes = readRegularFile(path, 4 * 1024 * 1024);
     if (bytes.isEmpty())
         return {};
     QStringDecoder gbk("GBK", QStringConverter::Flag::Stateless);

@@ -1,5 +1,7 @@
 #include "generators/combination.h"
 
+#include "core/file_io.h"
+#include "core/gbk.h"
 #include "core/paths.h"
 #include "core/resources.h"
 #include "core/text.h"
@@ -38,16 +40,17 @@ QStringList ExtractCombinationCharacters(const QString &text)
     return out;
 }
 
-QString CombinationArchivePath() { return WorkDir() + QStringLiteral("组词模式存档.txt"); }
+QString CombinationArchivePath()
+{
+    return WorkDir() + QStringLiteral("组词模式存档.txt");
+}
 
 QString ReadCombinationArchive()
 {
-    QFile f(CombinationArchivePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    // The archive is ours, but it is read back like any file: only its characters count, in
-    // either encoding.
-    return ExtractCombinationCharacters(decodeTextPrefix(f.read(64 * 1024))).join(QString());
+    // The archive is ours, but it is read back like any file: a plain file of a sane size, and
+    // only its characters count, in either encoding.
+    const QByteArray bytes = readRegularFile(CombinationArchivePath(), 64 * 1024);
+    return ExtractCombinationCharacters(decodeTextPrefix(bytes)).join(QString());
 }
 
 bool WriteCombinationArchive(const QStringList &characters)

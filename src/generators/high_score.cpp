@@ -75,9 +75,7 @@ QStringList HighScorePool(int sex)
     return sex == 1 ? config.femalePool : config.malePool;
 }
 
-StrokeArray::StrokeArray() : strokes_(new std::uint8_t[0x10000]())
-{
-}
+StrokeArray::StrokeArray() : strokes_(new std::uint8_t[0x10000]()) {}
 
 void StrokeArray::add(QStringView ch)
 {
@@ -99,7 +97,9 @@ std::optional<NameCandidate> EvaluateCandidate(const QString &surname, const QSt
     for (int i = 0; i < ng; ++i)
         g[i] = strokes(given.at(i));
     const FiveGrids grids = GridsFromStrokes(s, ns, g, ng);
-    auto allowed = [&](int n) { return n >= 1 && n <= 81 && criteria.numbers.test(std::size_t(n)); };
+    auto allowed = [&](int n) {
+        return n >= 1 && n <= 81 && criteria.numbers.test(std::size_t(n));
+    };
     if (!allowed(grids.ren) || !allowed(grids.di) || !allowed(grids.zong))
         return std::nullopt;
     if (!criteria.triples.test(std::size_t(SanCaiOf(grids).index())))
@@ -114,8 +114,8 @@ std::optional<NameCandidate> EvaluateCandidate(const QString &surname, const QSt
     c.elements.reserve(c.name.size());
     for (QStringView ch : splitCharacters(c.name)) {
         CharInfo info;
-        LookupCharInfo(ch, CharField::SimplifiedStrokes | CharField::KangxiStrokes | CharField::Element,
-                       info);
+        LookupCharInfo(
+            ch, CharField::SimplifiedStrokes | CharField::KangxiStrokes | CharField::Element, info);
         simplified += info.simplifiedStrokes;
         kangxi += info.kangxiStrokes;
         c.elements += info.element;
@@ -135,7 +135,8 @@ PairSearch::PairSearch(const QString &surname, const QStringList &pool, const St
     surnameLength_ = int(std::clamp<qsizetype>(surname.size(), 1, 2));
     for (int i = 0; i < surnameLength_ && i < surname.size(); ++i)
         surnameStrokes_[i] = strokes(surname.at(i));
-    const CharFields fields = CharField::SimplifiedStrokes | CharField::KangxiStrokes | CharField::Element;
+    const CharFields fields =
+        CharField::SimplifiedStrokes | CharField::KangxiStrokes | CharField::Element;
     for (QStringView ch : splitCharacters(surname)) {
         CharInfo info;
         LookupCharInfo(ch, fields, info);
@@ -168,8 +169,9 @@ const QString &scoreTextOf(double total)
     }();
     static const QString none;
     const long half = std::lround(total * 2);
-    return half >= 0 && half <= 200 && std::fabs(half * 0.5 - total) < 1e-9 ? texts[std::size_t(half)]
-                                                                             : none;
+    return half >= 0 && half <= 200 && std::fabs(half * 0.5 - total) < 1e-9
+               ? texts[std::size_t(half)]
+               : none;
 }
 
 } // namespace
@@ -226,15 +228,27 @@ const char *kCreateHistory =
     "CREATE TABLE IF NOT EXISTS WordHs (id INTEGER PRIMARY KEY AUTOINCREMENT, WordHistory TEXT, "
     "AAAAA TEXT, BBBBB TEXT, CCCCC TEXT, DDDDD INTEGER)";
 
+const char *kDropDoubles =
+    "DELETE FROM GfNameCom WHERE NOT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'index' AND "
+    "name = 'GfNameCom_姓名') AND id NOT IN (SELECT MIN(id) FROM GfNameCom GROUP BY 姓名)";
+const char *kUniqueNames = "CREATE UNIQUE INDEX IF NOT EXISTS GfNameCom_姓名 ON GfNameCom (姓名)";
+
 StoreFile::Schema highScoreSchema()
 {
     StoreFile::Schema schema;
-    schema.create = {QString::fromUtf8(kCreateRows), QString::fromUtf8(kCreateHistory)};
+    schema.create = {QString::fromUtf8(kCreateRows), QString::fromUtf8(kCreateHistory),
+                     // Stores of earlier versions may hold a name twice (two runs at once, or a
+                     // character begun again): the first row of each name stays. Once the index
+                     // exists no row can be doubled, so this finds nothing to do.
+                     QString::fromUtf8(kDropDoubles), QString::fromUtf8(kUniqueNames)};
     schema.probes = {QStringLiteral("SELECT COUNT(姓名) FROM GfNameCom"),
                      QStringLiteral("SELECT COUNT(WordHistory) FROM WordHs")};
     // One transaction per first character: the write-ahead log keeps each commit cheap.
     schema.busyTimeoutMs = 2000;
     schema.writeAheadLog = true;
+    // Two runs for the same baby take turns: the second waits for the first (and then finds its
+    // rows), so no name is ever counted or stored twice.
+    schema.exclusive = true;
     return schema;
 }
 
@@ -282,19 +296,23 @@ bool HighScoreStore::commitCharacter(const QString &character, const QList<NameC
         return false;
     QSqlDatabase db = file_.db();
     if (!db.transaction())
-        return false;
+        return file_.failed(db.lastError());
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO GfNameCom (姓名,简体笔画,康熙笔画,五行,五格,三才,评分) "
-                                  "VALUES (?,?,?,?,?,?,?)"));
+    insert.prepare(QStringLiteral(
+        "INSERT OR IGNORE INTO GfNameCom (姓名,简体笔画,康熙笔画,五行,五格,三才,评分) "
+        "VALUES (?,?,?,?,?,?,?)"));
     bool ok = true;
     for (const NameCandidate &c : rows) {
-        for (const QString &v : {c.name, c.simplified, c.kangxi, c.elements, c.grids, c.sancai, c.score})
+        for (const QString &v :
+             {c.name, c.simplified, c.kangxi, c.elements, c.grids, c.sancai, c.score})
             insert.addBindValue(v);
         ok = ok && insert.exec();
     }
+    QSqlError error = insert.lastError();
     QSqlQuery history(db);
-    const bool hasRow = history.exec(QStringLiteral("SELECT id, WordHistory FROM WordHs ORDER BY id LIMIT 1")) &&
-                        history.next();
+    const bool hasRow =
+        history.exec(QStringLiteral("SELECT id, WordHistory FROM WordHs ORDER BY id LIMIT 1")) &&
+        history.next();
     if (ok && hasRow) {
         const QString text = history.value(1).toString();
         const qlonglong id = history.value(0).toLongLong();
@@ -305,6 +323,7 @@ bool HighScoreStore::commitCharacter(const QString &character, const QList<NameC
             update.addBindValue(text + character);
             update.addBindValue(id);
             ok = update.exec();
+            error = update.lastError();
         }
     } else if (ok) {
         history.finish();
@@ -312,28 +331,44 @@ bool HighScoreStore::commitCharacter(const QString &character, const QList<NameC
         add.prepare(QStringLiteral("INSERT INTO WordHs (WordHistory) VALUES (?)"));
         add.addBindValue(character);
         ok = add.exec();
+        error = add.lastError();
     }
     if (!ok) {
         db.rollback();
-        return false;
+        return file_.failed(error);
     }
-    return db.commit();
+    return db.commit() || file_.failed(db.lastError());
 }
 
-QString HighScoreStoreMessage(HighScoreStore::OpenResult result, const QString &keptAside)
+QString HighScoreSaveFailedMessage(const QString &why, int kept)
+{
+    return QStringLiteral(
+               "高分结果没有全部保存（%1）。已经保存的 %2 个名字留在原处；腾出空间后再运行一次,"
+               "会从没有保存的地方接着计算。")
+        .arg(why)
+        .arg(kept);
+}
+
+QString HighScoreStoreMessage(HighScoreStore::OpenResult result, const QString &keptAside,
+                              const QString &why)
 {
     switch (result) {
     case HighScoreStore::OpenResult::Opened:
         return {};
     case HighScoreStore::OpenResult::Replaced:
-        return QStringLiteral("上次保存的高分结果文件已损坏,已另存为 %1,本次重新计算。").arg(keptAside);
+        return QStringLiteral("上次保存的高分结果文件已损坏,已另存为 %1,本次重新计算。")
+            .arg(keptAside);
     case HighScoreStore::OpenResult::Busy:
         return QStringLiteral("这位宝宝的高分结果正被另一个窗口使用,本次计算的结果不保存。");
+    case HighScoreStore::OpenResult::NotAFile:
+        return QStringLiteral("%1。本次计算的结果不保存;请把它移走后再运行。").arg(why);
     case HighScoreStore::OpenResult::Failed:
         break;
     }
-    return QStringLiteral("写出数据库失败!请检查您是否有读写权限[vista或win7用户请使用管理员权限运行"
-                          "本软件],或者磁盘是否已经满[至少留出50MB空间]");
+    const QString text =
+        QStringLiteral("写出数据库失败!请检查您是否有读写权限[vista或win7用户请使用管理员权限运行"
+                       "本软件],或者磁盘是否已经满[至少留出50MB空间]");
+    return why.isEmpty() ? text : text + QStringLiteral("（%1）").arg(why);
 }
 
 QList<QStringList> LoadHighScoreRows(const QString &storePath)
@@ -358,8 +393,8 @@ QList<QStringList> LoadHighScoreRows(const QString &storePath)
 HighScoreWorker::HighScoreWorker(const Setup &setup, QObject *parent)
     : BatchWorker(parent), setup_(setup)
 {
-    criteria_ = isAllNamesMode(setup) ? HighScoreCriteria::allNamesMode()
-                                      : HighScoreCriteria::highScore();
+    criteria_ =
+        isAllNamesMode(setup) ? HighScoreCriteria::allNamesMode() : HighScoreCriteria::highScore();
 }
 
 bool HighScoreWorker::isAllNamesMode(const Setup &setup)
@@ -415,10 +450,24 @@ void HighScoreWorker::work()
     HighScoreStore store;
     QString history;
     if (!allNames && !setup_.storePath.isEmpty()) {
-        storeResult_ = store.open(setup_.storePath);
+        bool waiting = false;
+        storeResult_ = store.open(setup_.storePath, [this, &waiting] {
+            if (!waiting)
+                emit statusChanged(
+                    1,
+                    QStringLiteral("这位宝宝的高分名字正在另一个窗口计算,等它结束后接着进行..."));
+            waiting = true;
+            return checkpoint();
+        });
+        if (waiting && !checkpoint())
+            return;
+        if (waiting)
+            emit statusChanged(1, QString());
         keptAside_ = store.keptAside();
-        if (storeResult_ != HighScoreStore::OpenResult::Opened)
-            emit storeProblem(HighScoreStoreMessage(storeResult_, keptAside_));
+        if (storeResult_ != HighScoreStore::OpenResult::Opened) {
+            storeMessage_ = HighScoreStoreMessage(storeResult_, keptAside_, store.lastError());
+            emit storeProblem(storeMessage_);
+        }
         // The earlier results of this baby come first.
         const QList<NameCandidate> stored = store.rows();
         int r = 0;
@@ -432,6 +481,7 @@ void HighScoreWorker::work()
             }
         }
         count_ = r;
+        stored_ = r;
         flush();
         emit historyLoaded(r);
         history = store.history();
@@ -473,8 +523,18 @@ void HighScoreWorker::work()
                 if (auto row = pairs.evaluate(i, j))
                     listRow(*row);
             }
-            if (store.isOpen())
-                store.commitCharacter(first, pendingStore_);
+            if (store.isOpen()) {
+                if (store.commitCharacter(first, pendingStore_)) {
+                    saved_ += pendingStore_.size();
+                } else {
+                    // What was saved stays; nothing more is tried on this store in this run.
+                    saveFailed_ = true;
+                    storeMessage_ =
+                        HighScoreSaveFailedMessage(store.lastError(), int(stored_ + saved_));
+                    store.close();
+                    emit storeProblem(storeMessage_);
+                }
+            }
         }
     }
     reportProgress(true);

@@ -19,7 +19,8 @@ namespace jm {
 
 // The 26 three-talents triples a high-score name may have, in the order of the triple table.
 inline const QString kAuspiciousSanCai = QStringLiteral(
-    "土火木,土火土,土土火,土土土,土土金,土金土,土金金,金土土,金土金,金金土,金水金,水木木,水木土,木木木,"
+    "土火木,土火土,土土火,土土土,土土金,土金土,土金金,金土土,金土金,金金土,金水金,水木木,水木土,"
+    "木木木,"
     "木木火,木木土,木火木,木火土,木水木,火木木,火木火,火木土,火火木,火土火,火土土,水金土,");
 
 // What a run lets through: the numbers allowed for 人格, 地格 and 总格 (one set for all three),
@@ -106,11 +107,17 @@ public:
     HighScoreStore(const HighScoreStore &) = delete;
     HighScoreStore &operator=(const HighScoreStore &) = delete;
 
-    OpenResult open(const QString &path) { return file_.open(path); }
+    // Waits for another run of the same store through wait (see StoreFile::LockWait).
+    OpenResult open(const QString &path, const StoreFile::LockWait &wait = {})
+    {
+        return file_.open(path, wait);
+    }
     bool isOpen() const { return file_.isOpen(); }
     void close() { file_.close(); }
     // Where a damaged file was put aside by open().
     QString keptAside() const { return file_.keptAside(); }
+    // Why the last open or write failed, in plain words.
+    QString lastError() const { return file_.lastError(); }
 
     QList<NameCandidate> rows() const;
     QString history() const;
@@ -121,8 +128,12 @@ private:
     StoreFile file_;
 };
 
-// The message for a store that could not be used (empty for Opened).
-QString HighScoreStoreMessage(HighScoreStore::OpenResult result, const QString &keptAside);
+// The message for a store that could not be used (empty for Opened); why is the store's
+// lastError().
+QString HighScoreStoreMessage(HighScoreStore::OpenResult result, const QString &keptAside,
+                              const QString &why = {});
+// The message for a run whose results could not all be saved; kept rows are in the store.
+QString HighScoreSaveFailedMessage(const QString &why, int kept);
 
 // The search, on a worker thread. Rows go out in batches through rowsReady (stored rows first, as
 // rows numbered from 1); status texts through statusChanged.
@@ -146,6 +157,15 @@ public:
     bool allNames() const { return criteria_.allNames; }
     HighScoreStore::OpenResult storeResult() const { return storeResult_; }
     QString keptAside() const { return keptAside_; }
+    // The run wanted its results kept and could not keep them all (the store could not be opened
+    // or a write failed); storeMessage() says why.
+    bool saveFailed() const
+    {
+        return saveFailed_ || (!criteria_.allNames && !setup_.storePath.isEmpty() &&
+                               storeResult_ != HighScoreStore::OpenResult::Opened &&
+                               storeResult_ != HighScoreStore::OpenResult::Replaced);
+    }
+    QString storeMessage() const { return storeMessage_; }
 
     // The mode a setup runs in.
     static bool isAllNamesMode(const Setup &setup);
@@ -175,6 +195,10 @@ private:
     QList<NameCandidate> pendingStore_;
     HighScoreStore::OpenResult storeResult_ = HighScoreStore::OpenResult::Failed;
     QString keptAside_;
+    QString storeMessage_;
+    bool saveFailed_ = false;
+    qint64 stored_ = 0; // rows found in the store
+    qint64 saved_ = 0;  // rows added to it by this run
     QElapsedTimer sinceStatus_;
 };
 

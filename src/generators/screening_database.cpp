@@ -9,14 +9,20 @@
 
 #include <QAtomicInteger>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <cstdio>
+
 namespace jm {
 
-QString ScreeningDatabasePath() { return DataDir() + QStringLiteral("超吉筛选.mdb"); }
+QString ScreeningDatabasePath()
+{
+    return DataDir() + QStringLiteral("超吉筛选.mdb");
+}
 
 QString ScreeningDatabaseRecreatedText(const QString &setAside)
 {
@@ -80,7 +86,8 @@ bool writeDatabase(const QString &path, QString *error)
         return false;
     }
     QSqlQuery n81(db);
-    n81.prepare(QStringLiteral("INSERT INTO N81 (num, yy, jx, \"as\", content) VALUES (?, ?, ?, ?, ?)"));
+    n81.prepare(
+        QStringLiteral("INSERT INTO N81 (num, yy, jx, \"as\", content) VALUES (?, ?, ?, ?, ?)"));
     for (int n = 1; n <= 81; ++n) {
         const NumberRecordData r = NumberRecord(n);
         n81.addBindValue(QString::number(n));
@@ -167,7 +174,8 @@ bool createDatabase(const QString &path, QString *error)
         return false;
     }
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner);
-    if (!QFile::rename(temp, path)) {
+    // rename() replaces whatever stands at the name; it never writes through a link there.
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
         *error = QStringLiteral("无法写入") + path;
         QFile::remove(temp);
         return false;
@@ -181,8 +189,9 @@ ScreeningDatabase OpenScreeningDatabase()
 {
     ScreeningDatabase result;
     const QString path = ScreeningDatabasePath();
-    if (QFile::exists(path)) {
-        if (readDatabase(path, &result)) {
+    // A link at the name is never followed: it is put aside like a damaged file.
+    if (nameExists(path)) {
+        if (!isLink(path) && QFileInfo(path).isFile() && readDatabase(path, &result)) {
             result.ok = true;
             return result;
         }

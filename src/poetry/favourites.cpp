@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,7 +16,10 @@
 
 namespace jm {
 
-QString FavouritesFilePath() { return WorkDir() + QStringLiteral("shicizixuan.mdb"); }
+QString FavouritesFilePath()
+{
+    return WorkDir() + QStringLiteral("shicizixuan.mdb");
+}
 
 std::pair<QString, QString> GivenCharacters(const QString &fullName)
 {
@@ -72,7 +74,7 @@ QString FavouriteSourcePage(const QString &name, const QString &source, const QS
 
 QStringList FavouriteListHeaders()
 {
-    return {QStringLiteral("编号"), QStringLiteral("名字"), QStringLiteral("评分"),
+    return {QStringLiteral("编号"),     QStringLiteral("名字"), QStringLiteral("评分"),
             QStringLiteral("来源诗词"), QStringLiteral("摘录"), QStringLiteral("全文"),
             QStringLiteral("id")};
 }
@@ -124,26 +126,24 @@ QString NameLogFilePath(const QString &surname, int sex)
     if (!IsValidSurname(surname))
         return {};
     return WorkDir() + surname + QStringLiteral("_") +
-           (sex == 1 ? QStringLiteral("女") : QStringLiteral("男")) + QStringLiteral("_真_Name.txt");
+           (sex == 1 ? QStringLiteral("女") : QStringLiteral("男")) +
+           QStringLiteral("_真_Name.txt");
 }
 
 static std::optional<QString> readLog(const QString &path)
 {
-    QFile f(path);
-    if (!f.exists())
+    ReadResult result = ReadResult::Failed;
+    const QByteArray bytes = readRegularFile(path, 8 * 1024 * 1024, &result);
+    if (result == ReadResult::Missing)
         return QString();
-    if (!f.open(QIODevice::ReadOnly))
+    if (result != ReadResult::Read)
         return std::nullopt;
-    return decodeText(f.readAll());
+    return decodeText(bytes);
 }
 
 static bool writeLog(const QString &path, const QString &text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(encodeText(text, ExportEncoding()));
-    return f.commit();
+    return writeFileAtomically(path, encodeText(text, ExportEncoding()));
 }
 
 bool AppendToNameLog(const QString &path, const QString &name)
@@ -178,7 +178,8 @@ namespace {
 const char *kCreateTable =
     "CREATE TABLE IF NOT EXISTS zxlist (id INTEGER PRIMARY KEY AUTOINCREMENT, "
     "自选_姓氏 TEXT, 自选_生日 TEXT, 自选_名字 TEXT, 自选_评分 TEXT, 自选_来源诗词 TEXT, "
-    "自选_摘录 TEXT, 自选_全文 TEXT, aaaaa TEXT, bbbbb INTEGER, ccccc TEXT, ddddd TEXT, eeeee TEXT)";
+    "自选_摘录 TEXT, 自选_全文 TEXT, aaaaa TEXT, bbbbb INTEGER, ccccc TEXT, ddddd TEXT, eeeee "
+    "TEXT)";
 const char *kCreateIndexName = "CREATE INDEX IF NOT EXISTS zxlist_name ON zxlist (自选_名字)";
 const char *kCreateIndexSurname = "CREATE INDEX IF NOT EXISTS zxlist_surname ON zxlist (自选_姓氏)";
 
@@ -198,31 +199,35 @@ FavouriteRecord recordOf(const QSqlQuery &q)
 
 } // namespace
 
-FavouritesStore::FavouritesStore() : file_(QStringLiteral("favourites"), [] {
-    StoreFile::Schema schema;
-    schema.create = {QString::fromUtf8(kCreateTable), QString::fromUtf8(kCreateIndexName),
-                     QString::fromUtf8(kCreateIndexSurname)};
-    schema.probes = {QStringLiteral("SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
-                                    "自选_全文, aaaaa FROM zxlist LIMIT 1")};
-    return schema;
-}())
+FavouritesStore::FavouritesStore()
+    : file_(QStringLiteral("favourites"), [] {
+          StoreFile::Schema schema;
+          schema.create = {QString::fromUtf8(kCreateTable), QString::fromUtf8(kCreateIndexName),
+                           QString::fromUtf8(kCreateIndexSurname)};
+          schema.probes = {QStringLiteral(
+              "SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
+              "自选_全文, aaaaa FROM zxlist LIMIT 1")};
+          return schema;
+      }())
 {
 }
 
-QList<FavouriteRecord> FavouritesStore::select(const QString &where, const QVariantList &values) const
+QList<FavouriteRecord> FavouritesStore::select(const QString &where,
+                                               const QVariantList &values) const
 {
     QList<FavouriteRecord> out;
     if (!isOpen())
         return out;
     QSqlQuery q(file_.db());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
-                             "自选_全文, aaaaa FROM zxlist WHERE ") +
-              where + QStringLiteral(" ORDER BY id"));
+    q.prepare(
+        QStringLiteral("SELECT id, 自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
+                       "自选_全文, aaaaa FROM zxlist WHERE ") +
+        where + QStringLiteral(" ORDER BY id"));
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec()) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         return out;
     }
     while (q.next())
@@ -230,7 +235,10 @@ QList<FavouriteRecord> FavouritesStore::select(const QString &where, const QVari
     return out;
 }
 
-QList<FavouriteRecord> FavouritesStore::all() const { return select(QStringLiteral("1 = 1"), {}); }
+QList<FavouriteRecord> FavouritesStore::all() const
+{
+    return select(QStringLiteral("1 = 1"), {});
+}
 
 QList<FavouriteRecord> FavouritesStore::examples() const
 {
@@ -262,13 +270,13 @@ FavouritesStore::AddResult FavouritesStore::add(const FavouriteRecord &record)
     QSqlQuery q(db);
     // The check and the insert in one transaction: two windows cannot both add the same name.
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         return AddResult::Failed;
     }
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM zxlist WHERE 自选_名字 = ?"));
     q.addBindValue(record.name);
     if (!q.exec() || !q.next()) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return AddResult::Failed;
     }
@@ -276,8 +284,9 @@ FavouritesStore::AddResult FavouritesStore::add(const FavouriteRecord &record)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return AddResult::Exists;
     }
-    q.prepare(QStringLiteral("INSERT INTO zxlist (自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
-                             "自选_全文, aaaaa) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO zxlist (自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, "
+        "自选_全文, aaaaa) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(record.surname);
     q.addBindValue(record.name);
     q.addBindValue(record.score);
@@ -286,7 +295,7 @@ FavouritesStore::AddResult FavouritesStore::add(const FavouriteRecord &record)
     q.addBindValue(record.fullText);
     q.addBindValue(record.example ? QVariant(QStringLiteral("1")) : QVariant());
     if (!q.exec()) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return AddResult::Failed;
     }
@@ -305,7 +314,7 @@ bool FavouritesStore::remove(qint64 id)
     q.prepare(QStringLiteral("DELETE FROM zxlist WHERE id = ?"));
     q.addBindValue(id);
     if (!q.exec()) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         return false;
     }
     return true;
@@ -317,7 +326,7 @@ bool FavouritesStore::clear()
         return false;
     QSqlQuery q(file_.db());
     if (!q.exec(QStringLiteral("DELETE FROM zxlist"))) {
-        lastError_ = q.lastError().text();
+        lastError_ = StoreErrorText(q.lastError());
         return false;
     }
     return true;
@@ -333,6 +342,10 @@ QString FavouritesStoreMessage(FavouritesStore::OpenResult result, const QString
             .arg(keptAside);
     case FavouritesStore::OpenResult::Busy:
         return QStringLiteral("收藏列表文件正被其他程序占用，暂时无法读写，请稍后再试。");
+    case FavouritesStore::OpenResult::NotAFile:
+        return QStringLiteral("收藏列表文件的位置上是一个链接或文件夹（%1），程序不会经它读写；"
+                              "收藏的名字这次不能保存，请把它移走后再试。")
+            .arg(FavouritesFilePath());
     case FavouritesStore::OpenResult::Failed:
         return QStringLiteral("无法打开收藏列表文件，收藏的名字这次不能保存。");
     }

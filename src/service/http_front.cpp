@@ -1,10 +1,14 @@
 #include "service/http_front.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <malloc.h>
 #include <sys/socket.h>
+#include <tuple>
 
 namespace jm {
 
@@ -14,6 +18,9 @@ constexpr qsizetype kChunkLineLimit = 1024; // "1a2b;name=value" lines of a chun
 constexpr qsizetype kReadStep = 64 * 1024;  // bytes taken from the socket at a time
 constexpr qint64 kDrainLimit = 1024 * 1024; // what is read and dropped after a final answer
 constexpr int kLingerMs = 2000;             // how long a closing connection waits for the client
+constexpr qint64 kTrimAfterRequests = 200;  // a burst worth giving memory back after
+constexpr int kSendBuffer = 128 * 1024;     // the system's buffer of answers per connection
+constexpr qint64 kNewcomerMs = 500;         // a connection this young without an answer is spared
 
 bool isTokenChar(char c)
 {
@@ -383,25 +390,32 @@ QByteArray serializeResponse(const HttpResponse &r, bool headOnly, bool close)
 }
 
 // One client connection: reads requests within the limits, answers them in order, closes when
-// asked to, when a request is refused, or when the client stays silent too long.
+// asked to, when a request is refused, or when the client stays silent too long. It takes its turn
+// with the others: a few requests at a time, then the event loop serves the rest.
 class HttpConnection : public QObject {
 public:
     HttpConnection(HttpFront *front, QTcpSocket *socket)
         : QObject(front), front_(front), socket_(socket), parser_(front->limits()),
-          timer_(new QTimer(this))
+          timer_(new QTimer(this)), slow_(new QTimer(this)), peer_(socket->peerAddress())
     {
         socket_->setParent(this);
         // Qt reads no further ahead than this, so a client that sends faster than we answer is held
         // back by TCP rather than by our memory.
         socket_->setReadBufferSize(kReadStep);
+        // Likewise what waits in the system for a client that does not read stays small.
+        socket_->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSendBuffer);
         timer_->setSingleShot(true);
+        slow_->setSingleShot(true);
         connect(timer_, &QTimer::timeout, this, &HttpConnection::timedOut);
+        connect(slow_, &QTimer::timeout, this, &HttpConnection::tooSlow);
         connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::pump);
         connect(socket_, &QTcpSocket::bytesWritten, this, &HttpConnection::written);
         connect(socket_, &QTcpSocket::disconnected, this, &HttpConnection::gone);
         front_->connections_.append(this);
         ++front_->active_;
         timer_->start(front_->limits().idleTimeoutMs);
+        progress_.start();
+        age_.start();
     }
     ~HttpConnection() override
     {
@@ -409,6 +423,16 @@ public:
         if (!closing_)
             --front_->active_;
     }
+
+    const QHostAddress &peer() const { return peer_; }
+    bool closing() const { return closing_; }
+    // Making no progress: its client does not read its answers, or nothing has moved either way
+    // for a while (a connection just made gets that while to send its request).
+    bool stuck() const { return behind_ || progress_.elapsed() > kStuckMs; }
+    qint64 quietMs() const { return progress_.elapsed(); }
+    qint64 age() const { return age_.elapsed(); }
+    // Requests answered on this connection so far.
+    qint64 answers() const { return answers_; }
 
     // Answers and closes at once (the connection cap).
     void refuse(int status)
@@ -420,18 +444,36 @@ public:
         finish(r, false);
     }
 
+    // Gone without a word: its place is given to a newcomer, or its client does not read.
+    void drop()
+    {
+        if (!closing_)
+            --front_->active_;
+        closing_ = true;
+        socket_->abort();
+        deleteLater();
+    }
+
     void pump()
     {
         if (closing_) {
             drain();
             return;
         }
+        int served = 0;
         while (!closing_) {
-            // The client is not reading its answers: wait until it does.
-            if (socket_->bytesToWrite() > front_->limits().maxPendingOutput)
+            // The client is not reading its answers: wait until it does (but not for ever).
+            if (socket_->bytesToWrite() > front_->limits().maxPendingOutput) {
+                if (!behind_) {
+                    behind_ = true;
+                    slow_->start(front_->limits().slowReaderMs);
+                }
                 return;
-            if (parser_.buffered() < kReadStep && socket_->bytesAvailable() > 0)
+            }
+            if (parser_.buffered() < kReadStep && socket_->bytesAvailable() > 0) {
                 parser_.append(socket_->read(kReadStep - parser_.buffered()));
+                progress_.restart();
+            }
             const auto result = parser_.next();
             if (result == HttpRequestParser::Result::Error) {
                 refuse(parser_.errorStatus());
@@ -444,8 +486,17 @@ public:
                     return;
                 continue;
             }
+            // The others get their turn before this client's next request.
+            if (served == front_->limits().requestsPerTurn) {
+                nextTurn();
+                return;
+            }
+            ++served;
+            ++answers_;
             const HttpRequest request = parser_.takeRequest();
             const HttpResponse response = front_->handler_(request);
+            front_->answered();
+            progress_.restart();
             const bool head = request.method == "HEAD";
             if (!request.keepAlive) {
                 finish(response, head);
@@ -460,6 +511,22 @@ public:
     }
 
 private:
+    static constexpr qint64 kStuckMs = 1000;
+
+    void nextTurn()
+    {
+        if (turnPending_)
+            return;
+        turnPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                turnPending_ = false;
+                pump();
+            },
+            Qt::QueuedConnection);
+    }
+
     // The last answer: written, then our side is shut and the client's remaining bytes are read
     // and dropped for a moment, so that it sees the answer rather than a reset.
     void finish(const HttpResponse &response, bool head)
@@ -467,6 +534,7 @@ private:
         if (!closing_)
             --front_->active_; // a closing connection no longer counts against the cap
         closing_ = true;
+        slow_->stop();
         socket_->write(serializeResponse(response, head, true));
         timer_->start(kLingerMs);
         if (socket_->bytesToWrite() == 0)
@@ -503,10 +571,15 @@ private:
                 shutWrite();
             return;
         }
-        // The client reads: it is not idle, and reading may go on.
+        // The client reads: it is not idle, and reading may go on once it has caught up.
         timer_->start(front_->limits().idleTimeoutMs);
-        if (socket_->bytesAvailable() > 0 || parser_.buffered() > 0)
-            QTimer::singleShot(0, this, &HttpConnection::pump);
+        if (behind_ && socket_->bytesToWrite() <= front_->limits().maxPendingOutput) {
+            behind_ = false;
+            slow_->stop();
+            progress_.restart();
+        }
+        if (!behind_ && (socket_->bytesAvailable() > 0 || parser_.buffered() > 0))
+            nextTurn();
     }
 
     void timedOut()
@@ -518,23 +591,50 @@ private:
         refuse(408);
     }
 
+    // Still that far behind after the grace time: a client that does not read (or reads a trickle)
+    // holds memory and a place for nothing.
+    void tooSlow()
+    {
+        if (closing_ || !behind_)
+            return;
+        ++front_->droppedSlow_;
+        drop();
+    }
+
     void gone() { deleteLater(); }
 
     HttpFront *front_;
     QTcpSocket *socket_;
     HttpRequestParser parser_;
     QTimer *timer_;
+    QTimer *slow_;
+    QHostAddress peer_;
+    QElapsedTimer progress_;
+    QElapsedTimer age_;
     bool closing_ = false;
     bool shut_ = false;
+    bool behind_ = false;
+    bool turnPending_ = false;
     qint64 drained_ = 0;
+    qint64 answers_ = 0;
 };
 
 HttpFront::HttpFront(Handler handler, const HttpLimits &limits, QObject *parent)
-    : QTcpServer(parent), handler_(std::move(handler)), limits_(limits)
+    : QTcpServer(parent), handler_(std::move(handler)), limits_(limits),
+      trimTimer_(new QTimer(this))
 {
     // Out of file descriptors, the server stops accepting; try again shortly instead of never.
     connect(this, &QTcpServer::acceptError, this,
             [this] { QTimer::singleShot(200, this, [this] { resumeAccepting(); }); });
+    // After a burst of requests the allocator keeps the freed pages; give them back once it is
+    // quiet again.
+    trimTimer_->setSingleShot(true);
+    trimTimer_->setInterval(1000);
+    connect(trimTimer_, &QTimer::timeout, this, [this] {
+        if (sinceTrim_ >= kTrimAfterRequests)
+            ::malloc_trim(0);
+        sinceTrim_ = 0;
+    });
 }
 
 HttpFront::~HttpFront()
@@ -544,6 +644,45 @@ HttpFront::~HttpFront()
         delete connections_.last();
 }
 
+void HttpFront::answered()
+{
+    ++sinceTrim_;
+    trimTimer_->start();
+}
+
+HttpConnection *HttpFront::victim() const
+{
+    // The address with the most connections pays first.
+    QHash<QString, int> counts;
+    for (const HttpConnection *c : connections_)
+        if (!c->closing())
+            ++counts[c->peer().toString()];
+    QString fullest;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            fullest = it.key();
+        }
+    // Of its connections: one that makes no progress, the quietest first; else the one answered
+    // most (a newcomer, which may be the only request of a normal client, has had none); a
+    // connection still in its first moments without an answer is left alone.
+    HttpConnection *best = nullptr;
+    const auto rank = [](const HttpConnection *c) {
+        return std::make_tuple(c->stuck() ? 1 : 0, c->stuck() ? c->quietMs() : c->answers(),
+                               c->age());
+    };
+    for (HttpConnection *c : connections_) {
+        if (c->closing() || c->peer().toString() != fullest)
+            continue;
+        if (!c->stuck() && c->answers() == 0 && c->age() < kNewcomerMs)
+            continue;
+        if (!best || rank(c) > rank(best))
+            best = c;
+    }
+    return best;
+}
+
 void HttpFront::incomingConnection(qintptr descriptor)
 {
     auto *socket = new QTcpSocket;
@@ -551,11 +690,26 @@ void HttpFront::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    const bool full = active_ >= limits_.maxConnections;
+    // Full: a connection of the address that holds the most makes room, if one can be spared.
+    bool full = false;
+    if (active_ >= limits_.maxConnections) {
+        if (HttpConnection *old = victim()) {
+            ++evicted_;
+            old->drop();
+        } else {
+            full = true;
+        }
+    }
     auto *connection = new HttpConnection(this, socket);
-    if (full)
+    if (full) {
         connection->refuse(503);
-    else if (socket->bytesAvailable() > 0)
+        return;
+    }
+    // A request that came with the connection is answered now: a client that asks for one page
+    // has it before anyone else's arrival can take its place.
+    if (socket->bytesAvailable() == 0)
+        socket->waitForReadyRead(0);
+    if (socket->bytesAvailable() > 0)
         connection->pump();
 }
 

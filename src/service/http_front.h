@@ -24,8 +24,14 @@ struct HttpLimits {
     qsizetype maxHeaders = 16 * 1024; // all header lines of a request (and chunk trailers): 431
     qsizetype maxBody = 64 * 1024;    // the body, sent with a length or in chunks: 413
     int idleTimeoutMs = 10000;        // time for a request to arrive complete: 408 and closed
-    int maxConnections = 64;          // connections open at once; more are answered 503
+    // Connections open at once. When they are all taken, a newcomer takes the place of one of the
+    // address that holds the most (that address's share of the cap is what it has to give): one
+    // whose client does not read or has gone quiet, else the one answered most so far. Only when
+    // none can be spared (all brand new) is the newcomer answered 503.
+    int maxConnections = 64;
     qsizetype maxPendingOutput = 256 * 1024; // reading pauses while the client is this far behind
+    int slowReaderMs = 5000; // a client that stays that far behind for this long is dropped
+    int requestsPerTurn = 2; // answered on one connection before the others get their turn
 };
 
 struct HttpRequest {
@@ -122,16 +128,27 @@ public:
     // Connections being served (not those on their way out).
     int openConnections() const { return active_; }
     const HttpLimits &limits() const { return limits_; }
+    // Connections taken over by newcomers and clients dropped for not reading, since the start.
+    int evicted() const { return evicted_; }
+    int droppedSlowReaders() const { return droppedSlow_; }
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
     friend class HttpConnection;
+    // The connection that makes room for a newcomer when all are taken, or none.
+    HttpConnection *victim() const;
+    void answered();
+
     Handler handler_;
     HttpLimits limits_;
     QList<HttpConnection *> connections_;
     int active_ = 0;
+    int evicted_ = 0;
+    int droppedSlow_ = 0;
+    qint64 sinceTrim_ = 0; // requests answered since memory was last given back
+    QTimer *trimTimer_ = nullptr;
 };
 
 } // namespace jm

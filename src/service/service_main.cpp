@@ -15,13 +15,19 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationVersion(jm::programVersion());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The content service of 嘉名: the pages and data the program fetches."));
+    parser.setApplicationDescription(
+        QStringLiteral("The content service of 嘉名: the pages and data the program fetches."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
                       QStringLiteral("host"), QStringLiteral("127.0.0.1")});
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port; 0 picks a free one and prints it."),
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("Port; 0 picks a free one and prints it."),
                       QStringLiteral("port"), QStringLiteral("0")});
+    parser.addOption(
+        {QStringLiteral("max-connections"),
+         QStringLiteral("Connections served at once; more are turned away (default 64)."),
+         QStringLiteral("n"), QStringLiteral("64")});
     if (!parser.parse(app.arguments())) {
         fprintf(stderr, "jiaming-service: %s\n", parser.errorText().toUtf8().constData());
         return 2;
@@ -48,11 +54,17 @@ int main(int argc, char **argv)
         fprintf(stderr, "jiaming-service: the port must be a number from 0 to 65535\n");
         return 2;
     }
+    jm::HttpLimits limits;
+    limits.maxConnections = parser.value(QStringLiteral("max-connections")).toInt(&ok);
+    if (!ok || limits.maxConnections < 1 || limits.maxConnections > 100000) {
+        fprintf(stderr, "jiaming-service: --max-connections must be a number from 1 to 100000\n");
+        return 2;
+    }
     jm::initPaths();
 
     jm::ContentService service;
     jm::registerAllPages(service);
-    const quint16 bound = service.start(host, quint16(port));
+    const quint16 bound = service.start(host, quint16(port), limits);
     if (bound == 0) {
         fprintf(stderr, "jiaming-service: cannot listen on %s port %u\n",
                 host.toString().toUtf8().constData(), port);

@@ -689,8 +689,10 @@ private slots:
     void cliImpossibleLeavesPage_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("30 February") << QStringList{"chart", "2008", "2", "30", "10"};
-        QTest::newRow("hour 24") << QStringList{"chart", "2008", "9", "10", "24"};
+        QTest::addColumn<int>("code");
+        QTest::newRow("30 February") << QStringList{"chart", "2008", "2", "30", "10"} << 1;
+        // An hour outside the day is a usage error, as a negative one is.
+        QTest::newRow("hour 24") << QStringList{"chart", "2008", "9", "10", "24"} << 2;
     }
     void cliImpossibleLeavesPage()
     {
@@ -704,9 +706,13 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write("earlier page");
         }
+        QFETCH(int, code);
         const Run r = cli(args);
-        QCOMPARE(r.code, 1);
-        QCOMPARE(r.out + r.err, kNoSuchTime + u'\n');
+        QCOMPARE(r.code, code);
+        if (code == 1)
+            QCOMPARE(r.out + r.err, kNoSuchTime + u'\n');
+        else
+            QVERIFY2(r.out.isEmpty() && r.err.contains(QStringLiteral("0—23")), qPrintable(r.err));
         QFile f(page);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("earlier page"));

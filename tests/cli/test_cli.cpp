@@ -4,11 +4,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <grp.h>
+#include <sys/mount.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,6 +74,30 @@ class TestCli : public QObject {
                 QString::fromUtf8(p.readAllStandardError())};
     }
 
+    // A command run by an ordinary user (root passes every permission check; such a run is what
+    // shows a folder that cannot be written). Returns code -1 when that cannot be arranged.
+    Run cliAsUser(const QStringList &args, const QProcessEnvironment &environment)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        if (::getuid() == 0)
+            p.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+        p.start(QStringLiteral(JM_CLI_PATH), args);
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+    // Hands a folder (and what is in it) to the user of cliAsUser.
+    static void giveToUser(const QString &path)
+    {
+        if (::getuid() != 0)
+            return;
+        QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), path});
+    }
+
 private slots:
     void paths()
     {
@@ -101,6 +129,17 @@ private slots:
         const Run j = cli({"settings", "get", "编辑框1.内容", "--json"});
         QCOMPARE(QJsonDocument::fromJson(j.out.toUtf8()).object().value("value").toString(),
                  QStringLiteral("欧阳"));
+
+        // A value longer than the program reads (written by hand) is not cut in silence.
+        QTemporaryDir other;
+        QFile file(other.filePath(QStringLiteral("Norvexsoft.p")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[嘉名起名软件]\nlong=" + QString(6000, QChar(0x738B)).toUtf8() + "\n");
+        file.close();
+        const Run cut = cli({"settings", "get", "long"}, env({{"NORVEX_HOME", other.path()}}));
+        QCOMPARE(cut.code, 0);
+        QCOMPARE(cut.out, QString(5120, QChar(0x738B)) + QLatin1Char('\n'));
+        QVERIFY2(cut.err.contains(QStringLiteral("12000 bytes")), qPrintable(cut.err));
     }
 
     // The three generator commands: text, --json, and refusals.
@@ -286,6 +325,180 @@ private slots:
         QVERIFY(QFileInfo(fallback + QStringLiteral("/生辰八字.htm")).size() > 100);
     }
 
+    // A data folder that cannot be written: what it holds stays in view, the user is told where new
+    // data goes, a favourite kept in the temporary folder is not reported as saved, and once the
+    // folder can be written again it comes back.
+    void unwritableDataFolder()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(QFile::setPermissions(tmp.path(), QFileDevice::Permissions(0x7755)));
+        const QString data = tmp.filePath(QStringLiteral("data"));
+        for (const char *dir : {"data", "t", "c"})
+            QVERIFY(QDir().mkpath(tmp.filePath(QString::fromLatin1(dir))));
+        giveToUser(tmp.path());
+        const QProcessEnvironment e = env({{"NORVEX_HOME", data},
+                                           {"TMPDIR", tmp.filePath(QStringLiteral("t"))},
+                                           {"XDG_CONFIG_HOME", tmp.filePath(QStringLiteral("c"))}});
+        const Run first = cliAsUser({"favourites", "add", "李清照"}, e);
+        QVERIFY2(first.code == 0 && first.out.contains(QStringLiteral("成功加入自选列表 [李清照]")), qPrintable(first.out + first.err));
+        QCOMPARE(cliAsUser({"settings", "set", "编辑框1.内容", "李"}, e).code, 0);
+
+        const QString work = data + QStringLiteral("/嘉名起名软件");
+        QVERIFY(QFile::setPermissions(work, QFileDevice::Permissions(0x5555)));
+        QVERIFY(QFile::setPermissions(data, QFileDevice::Permissions(0x5555)));
+        const Run kept = cliAsUser({"favourites", "add", "王安石"}, e);
+        QVERIFY2(kept.code == 0, qPrintable(kept.err));
+        QVERIFY2(!kept.out.contains(QStringLiteral("成功")) && kept.out.contains(QStringLiteral("暂存")),
+                 qPrintable(kept.out));
+        // Told once, on one line: which folder, why, and where things go now.
+        QCOMPARE(kept.err.count(QLatin1Char('\n')), 1);
+        QVERIFY2(kept.err.contains(data) && kept.err.contains(QStringLiteral("无法写入")) &&
+                     kept.err.contains(tmp.filePath(QStringLiteral("t"))),
+                 qPrintable(kept.err));
+        const Run meanwhile = cliAsUser({"favourites", "list"}, e);
+        QVERIFY(meanwhile.out.contains(QStringLiteral("李清照")) && meanwhile.out.contains(QStringLiteral("王安石")));
+        QCOMPARE(cliAsUser({"settings", "get", "编辑框1.内容"}, e).out, QStringLiteral("李\n"));
+        QCOMPARE(cliAsUser({"settings", "set", "编辑框9.内容", "陈"}, e).code, 0);
+
+        QVERIFY(QFile::setPermissions(data, QFileDevice::Permissions(0x7700)));
+        QVERIFY(QFile::setPermissions(work, QFileDevice::Permissions(0x7700)));
+        const Run again = cliAsUser({"favourites", "list"}, e);
+        QVERIFY2(again.err.contains(QStringLiteral("--bring-back")), qPrintable(again.err));
+        const Run back = cliAsUser({"paths", "--bring-back"}, e);
+        QVERIFY2(back.code == 0, qPrintable(back.out + back.err));
+        const Run after = cliAsUser({"favourites", "list"}, e);
+        QVERIFY2(after.out.contains(QStringLiteral("李清照")) && after.out.contains(QStringLiteral("王安石")), qPrintable(after.out));
+        QCOMPARE(after.out.count(QStringLiteral("李清照")), 1);
+        QVERIFY2(after.err.isEmpty(), qPrintable(after.err));
+        QCOMPARE(cliAsUser({"settings", "get", "编辑框9.内容"}, e).out, QStringLiteral("陈\n"));
+    }
+
+    // A dangling link in place of a store: refused before anything is made where it points.
+    void danglingLinksInPlaceOfStores_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("favourites") << "嘉名起名软件/shicizixuan.mdb" << QStringList{"favourites", "add", "李清照"};
+        QTest::newRow("high-score store") << "嘉名起名软件/张312025110.dat"
+                                          << QStringList{"highscore", "张", "--sex", "女", "--length", "三字", "--birth", "2025-3-10"};
+    }
+    void danglingLinksInPlaceOfStores()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, args);
+        QTemporaryDir tmp;
+        const QString outside = tmp.filePath(QStringLiteral("outside.db"));
+        const QString data = tmp.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/嘉名起名软件")));
+        QVERIFY(QFile::link(outside, data + QLatin1Char('/') + name));
+        const Run r = cli(args, env({{"NORVEX_HOME", data}}));
+        QVERIFY2(!QFileInfo::exists(outside), qPrintable(r.out + r.err));
+        QVERIFY(!QFileInfo::exists(outside + QStringLiteral("-wal")));
+        // Refused, and said so: nothing is reported as saved.
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("链接")), qPrintable(r.err));
+        QVERIFY(!r.out.contains(QStringLiteral("成功")));
+    }
+
+    // Two searches for the same baby at once: the second waits for the first and finds its rows;
+    // the store never holds a name twice, and a store of an earlier version that does is mended.
+    void concurrentHighScoreRuns()
+    {
+        QTemporaryDir tmp;
+        const QProcessEnvironment e = env({{"NORVEX_HOME", tmp.path()}});
+        const QStringList args{"highscore", "欧阳", "--sex", "男", "--length", "三字", "--birth", "2024-6-1"};
+        const QList<Run> runs = runAll({args, args, args}, e);
+        for (const Run &r : runs)
+            QCOMPARE(r.code, 0);
+        QCOMPARE(runs[0].out.count('\n'), runs[1].out.count('\n'));
+        QCOMPARE(runs[0].out.count('\n'), runs[2].out.count('\n'));
+        QStringList names;
+        for (const QString &line : runs[0].out.split('\n', Qt::SkipEmptyParts))
+            names << line.section('\t', 1, 1);
+        QVERIFY(names.size() > 100);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        const Run again = cli(args, e);
+        QCOMPARE(again.out, runs[0].out);
+    }
+
+    // A full disk: a healthy store is kept (never set aside as damaged), a run that could not save
+    // everything exits 1 and says so, what was saved stays, and the next run goes on from there.
+    void fullDisk()
+    {
+        if (::getuid() != 0)
+            QSKIP("needs root to mount a small file system");
+        QTemporaryDir tmp;
+        const QString mount = tmp.filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkdir(mount));
+        if (::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", 0, "size=3m") != 0)
+            QSKIP("cannot mount a small file system here");
+        const auto unmount = qScopeGuard([&mount] { ::umount2(QFile::encodeName(mount).constData(), MNT_DETACH); });
+        const QString tmpDir = tmp.filePath(QStringLiteral("t"));
+        QVERIFY(QDir().mkdir(tmpDir));
+        const QProcessEnvironment e = env({{"NORVEX_HOME", mount}, {"TMPDIR", tmpDir},
+                                           {"XDG_CONFIG_HOME", tmp.filePath(QStringLiteral("c"))}});
+        const QStringList args{"highscore", "张", "--sex", "女", "--length", "三字", "--birth", "2025-3-8"};
+        // surname, month, sex, year, length, day
+        const QString store = mount + QStringLiteral("/嘉名起名软件/张31202518.dat");
+        // Fills the disk but for room bytes.
+        const auto fill = [&mount](const QString &name, qint64 room) {
+            QFile filler(mount + QLatin1Char('/') + name);
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4 * 1024, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+            filler.close();
+            if (room > 0)
+                QVERIFY(filler.resize(qMax<qint64>(0, filler.size() - room)));
+        };
+        fill(QStringLiteral("filler"), 200 * 1024);
+        const Run full = cli(args, e);
+        QCOMPARE(full.code, 1);
+        QVERIFY2(full.err.contains(QStringLiteral("磁盘已满")), qPrintable(full.err));
+        QVERIFY(full.out.count('\n') > 1000); // the names were still listed
+        const QString work = mount + QStringLiteral("/嘉名起名软件");
+        QVERIFY2(QFileInfo::exists(store), qPrintable(QDir(work).entryList().join(' ')));
+        QVERIFY(QDir(work).entryList({QStringLiteral("*damaged*")}).isEmpty());
+        // The run's log took the rest of the disk. Room for a note but not for the rows: the
+        // store is kept, and the run exits 1 again.
+        {
+            QFile filler(mount + QStringLiteral("/filler"));
+            QVERIFY(filler.resize(filler.size() - 12 * 1024));
+        }
+        const Run nearlyFull = cli(args, e);
+        QVERIFY2(nearlyFull.code == 1, qPrintable(nearlyFull.err));
+        QVERIFY(QFileInfo::exists(store));
+        QVERIFY(QDir(work).entryList({QStringLiteral("*damaged*")}).isEmpty());
+        // Full to the last byte: the data folder itself cannot be written, so the run keeps its
+        // data in the temporary folder and says so; the store in the data folder stays as it was.
+        fill(QStringLiteral("filler3"), 0);
+        const Run overflow = cli(args, e);
+        QCOMPARE(overflow.code, 0);
+        QVERIFY2(overflow.err.contains(QStringLiteral("无法写入（磁盘已满）")), qPrintable(overflow.err));
+        QVERIFY(QFileInfo::exists(store));
+        QVERIFY(QDir(work).entryList({QStringLiteral("*damaged*")}).isEmpty());
+        // Room again: the run completes what was missing and lists every name once.
+        for (const char *name : {"/filler", "/filler3"})
+            QVERIFY(QFile::remove(mount + QLatin1String(name)));
+        const Run done = cli(args, e);
+        QVERIFY2(done.code == 0, qPrintable(done.err));
+        QCOMPARE(done.out.count('\n'), full.out.count('\n'));
+        const Run fresh = cli(args, env({{"NORVEX_HOME", tmp.filePath(QStringLiteral("elsewhere"))}}));
+        QCOMPARE(done.out.split('\n').size(), fresh.out.split('\n').size());
+        const auto namesOf = [](const QString &out) {
+            QStringList names;
+            for (const QString &line : out.split('\n'))
+                names << line.section('\t', 1);
+            return names;
+        };
+        QStringList a = namesOf(done.out), b = namesOf(fresh.out);
+        a.sort();
+        b.sort();
+        QCOMPARE(a, b);
+        // The log was emptied into the store at the end of the run.
+        QVERIFY(QFileInfo(store + QStringLiteral("-wal")).size() == 0);
+    }
+
     // Reports built at the same time: each run prints the name it was asked for.
     void parallelReportsPrintTheirOwnName()
     {
@@ -434,6 +647,16 @@ private slots:
             << QStringList{"english", "晓", "--sex", "男性化", "--length", "2-10"} << 2;
         QTest::newRow("english without a name")
             << QStringList{"english", " ", "--sex", "男性化"} << 1;
+        // Dates that do not exist and hours outside the day are usage errors for every command.
+        QTest::newRow("classic on 31 February") << QStringList{"classic", "张", "--birth", "2025-2-31-8"} << 2;
+        QTest::newRow("classic on 29 February 2025") << QStringList{"classic", "张", "--birth", "2025-2-29-未知"} << 2;
+        QTest::newRow("highscore on 31 February") << QStringList{"highscore", "张", "--birth", "2025-2-31"} << 2;
+        QTest::newRow("highscore on 31 April") << QStringList{"highscore", "张", "--birth", "2024-4-31"} << 2;
+        QTest::newRow("chart hour 24") << QStringList{"chart", "2008", "9", "10", "24"} << 2;
+        QTest::newRow("chart hour -1") << QStringList{"chart", "2008", "9", "10", "-1"} << 2;
+        QTest::newRow("screen of a Latin surname") << QStringList{"screen", "Li", "--sex", "女"} << 2;
+        QTest::newRow("screen of a three-character surname") << QStringList{"screen", "欧阳李", "--sex", "女"} << 2;
+        QTest::newRow("settings value over the limit") << QStringList{"settings", "set", "k", QString(5121, QChar(0x738B))} << 2;
         QTest::newRow("escape sequence in a message")
             << QStringList{"score", "\x1b]0;x\x07\x1b[2J", "明"} << 2;
     }

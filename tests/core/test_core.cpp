@@ -1,4 +1,5 @@
 #include "core/baby_info.h"
+#include "core/file_io.h"
 #include "core/gbk.h"
 #include "core/paths.h"
 #include "core/random.h"
@@ -7,6 +8,8 @@
 #include "core/text_encoding.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QThread>
 #include <QTemporaryDir>
@@ -396,9 +399,114 @@ private slots:
     void failedWriteReturnsFalse()
     {
         QVERIFY(QDir().mkdir(SettingsFile()));
+        resetSettingsProblemsForTesting();
+        QStringList told;
+        setSettingsProblemHandler([&told](const QString &m) { told << m; });
         QVERIFY(!WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("王")));
+        QVERIFY(!WriteSetting(QStringLiteral("编辑框4.内容"), QStringLiteral("李")));
         QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("无")), QStringLiteral("无"));
+        setSettingsProblemHandler({});
+        // Told once, in words that name the folder and what follows from it.
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(SettingsFile()) && told.first().contains(QStringLiteral("文件夹")) &&
+                     told.first().contains(QStringLiteral("丢失")),
+                 qPrintable(told.first()));
         QVERIFY(QDir().rmdir(SettingsFile()));
+    }
+
+    // Only plain files are read: a FIFO under the settings file's name never makes the program wait,
+    // and a settings file far too large is put aside with a message instead of being read.
+    void settingsFileThatIsNoFile()
+    {
+        QCOMPARE(::mkfifo(QFile::encodeName(SettingsFile()).constData(), 0600), 0);
+        resetSettingsProblemsForTesting();
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("无")), QStringLiteral("无"));
+        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(lastSettingsProblem().contains(QStringLiteral("不是普通文件")));
+        // A write puts a real file in its place.
+        QVERIFY(WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("王")));
+        QVERIFY(QFileInfo(SettingsFile()).isFile());
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容")), QStringLiteral("王"));
+
+        resetSettingsProblemsForTesting();
+        QByteArray big = "[嘉名起名软件]\n编辑框1.内容=张\n";
+        big += QByteArray(int(kMaxSettingsFileBytes), 'x');
+        writeFile(SettingsFile(), big);
+        clock.restart();
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("无")), QStringLiteral("无"));
+        QVERIFY(clock.elapsed() < 2000);
+        const QStringList aside = QDir(home_.path()).entryList({QStringLiteral("Norvexsoft.p.damaged-*")});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(QFileInfo(home_.filePath(aside.first())).size(), big.size());
+        QVERIFY2(lastSettingsProblem().contains(aside.first()), qPrintable(lastSettingsProblem()));
+        QVERIFY(WriteSetting(QStringLiteral("编辑框1.内容"), QStringLiteral("李")));
+        QCOMPARE(ReadSetting(QStringLiteral("编辑框1.内容")), QStringLiteral("李"));
+        QFile::remove(home_.filePath(aside.first()));
+    }
+
+    // The family's data is the user's alone: the data and work folders 0700, the files the program
+    // writes 0600, and those an earlier version left open to others are tightened at start.
+    void privateFilesAndFolders()
+    {
+        QTemporaryDir tmp;
+        const QString data = tmp.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/嘉名起名软件")));
+        writeFile(data + QStringLiteral("/Norvexsoft.p"), "[嘉名起名软件]\n编辑框9.内容=陈\n");
+        writeFile(data + QStringLiteral("/生辰八字.htm"), "<html></html>");
+        writeFile(data + QStringLiteral("/嘉名起名软件/NamePf.htm"), "<html></html>");
+        for (const QString &path : {data, data + QStringLiteral("/嘉名起名软件")})
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x7755)));
+        for (const QString &path : {data + QStringLiteral("/Norvexsoft.p"), data + QStringLiteral("/生辰八字.htm"),
+                                    data + QStringLiteral("/嘉名起名软件/NamePf.htm")})
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x6644)));
+        qputenv("NORVEX_HOME", data.toUtf8());
+        resetPathsForTesting();
+        initPaths();
+        QVERIFY(WriteSetting(QStringLiteral("编辑框10.内容"), QStringLiteral("静")));
+        QVERIFY(writeFileAtomically(WorkDir() + QStringLiteral("名字导出.txt"), "x"));
+        const auto mode = [](const QString &path) {
+            struct stat st {};
+            return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        QCOMPARE(mode(data), 0700);
+        QCOMPARE(mode(WorkDir()), 0700);
+        for (const QString &path : {data + QStringLiteral("/Norvexsoft.p"), data + QStringLiteral("/生辰八字.htm"),
+                                    WorkDir() + QStringLiteral("NamePf.htm"), WorkDir() + QStringLiteral("名字导出.txt"),
+                                    data + QStringLiteral("/用户注意.txt")})
+            QVERIFY2(mode(path) == 0600, qPrintable(path + QStringLiteral(" %1").arg(mode(path), 0, 8)));
+        // A fresh data folder is made private from the start.
+        const QString fresh = tmp.filePath(QStringLiteral("fresh/Norvex"));
+        qputenv("NORVEX_HOME", fresh.toUtf8());
+        resetPathsForTesting();
+        initPaths();
+        QCOMPARE(mode(fresh), 0700);
+        QCOMPARE(mode(WorkDir()), 0700);
+    }
+
+    // Without a home folder nothing is written to "/": the temporary folder is used, and said so.
+    void noHomeFallsBackWithANotice()
+    {
+        QTemporaryDir tmp;
+        qunsetenv("NORVEX_HOME");
+        qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        const QByteArray home = qgetenv("HOME");
+        qunsetenv("HOME");
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        resetPathsForTesting();
+        const QString dir = DataDir();
+        const QString notice = FallbackNotice();
+        const bool fallback = UsingFallbackFolder();
+        const QString settings = SettingsFile();
+        qputenv("HOME", home);
+        qunsetenv("TMPDIR");
+        QCOMPARE(dir, tmp.path() + QStringLiteral("/3d-%1/").arg(::getuid()));
+        QVERIFY(fallback);
+        QVERIFY(settings.startsWith(dir));
+        QVERIFY2(notice.contains(QStringLiteral("HOME")) && notice.contains(dir), qPrintable(notice));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/.local/share/Norvex")));
     }
 
     void settingsIndexesAndLimits()

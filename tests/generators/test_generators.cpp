@@ -12,6 +12,7 @@
 #include "generators/screening_database.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -499,6 +500,21 @@ private slots:
             asides << db.setAside;
         }
         QCOMPARE(asides.removeDuplicates(), 0);
+
+        // A link in its place, pointing nowhere: nothing is made where it points; the link is put
+        // aside and the database written in the data folder itself.
+        for (const QString &aside : asides)
+            QFile::remove(aside);
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.filePath(QStringLiteral("outside.mdb"));
+        QVERIFY(QFile::remove(ScreeningDatabasePath()));
+        QVERIFY(QFile::link(outside, ScreeningDatabasePath()));
+        db = OpenScreeningDatabase();
+        QVERIFY2(db.ok, qPrintable(db.error));
+        QVERIFY(!QFileInfo::exists(outside));
+        QVERIFY(!QFileInfo(ScreeningDatabasePath()).isSymLink());
+        QVERIFY(QFileInfo(db.setAside).isSymLink());
+        QFile::remove(db.setAside);
     }
 
 private:

@@ -232,6 +232,25 @@ private slots:
         QCOMPARE(again.done, qint64(pool.size()) * pool.size());
     }
 
+    // The finished first characters of a store, read beside the run that writes it.
+    static qsizetype historyLength(const QString &path)
+    {
+        qsizetype length = 0;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("peek"));
+            db.setDatabaseName(path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("SELECT WordHistory FROM WordHs ORDER BY id LIMIT 1")) && q.next())
+                    length = q.value(0).toString().size();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("peek"));
+        return length;
+    }
+
     void killedRunLeavesAUsableStore()
     {
         // A real process killed in the middle of a run: the store opens, holds no name twice,
@@ -253,11 +272,9 @@ private slots:
             QVERIFY(p.waitForStarted());
             // Wait until some first characters are marked done, then kill without warning.
             for (int i = 0; i < 2000 && p.state() == QProcess::Running; ++i) {
-                if (QFile::exists(path)) {
-                    HighScoreStore peek;
-                    if (peek.open(path) == HighScoreStore::OpenResult::Opened && peek.history().size() >= 3)
-                        break;
-                }
+                // The run holds the store for itself: look at the file without taking it.
+                if (QFile::exists(path) && historyLength(path) >= 3)
+                    break;
                 QThread::msleep(2);
             }
             if (p.state() == QProcess::Running)
@@ -296,6 +313,51 @@ private slots:
         }
         const QStringList expected = names(full.rows);
         QCOMPARE(QSet<QString>(got.begin(), got.end()), QSet<QString>(expected.begin(), expected.end()));
+    }
+
+    // A store of an earlier version holding names twice (two runs at once) keeps the first row of
+    // each name and from then on cannot take a name twice; a second open of a store in use waits.
+    void storeNamesAreUnique()
+    {
+        const QString path = dir_.filePath(QStringLiteral("doubled.dat"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral(
+                "CREATE TABLE GfNameCom (id INTEGER PRIMARY KEY AUTOINCREMENT, 姓名 TEXT, 简体笔画 TEXT, "
+                "康熙笔画 TEXT, 五行 TEXT, 五格 TEXT, 三才 TEXT, 评分 TEXT, AAAAA TEXT, BBBBB TEXT, CCCCC TEXT, "
+                "DDDDD INTEGER, EEEEE TEXT)")));
+            for (const char *row : {"张一|1", "张二|2", "张一|3", "张三|4", "张二|5"}) {
+                const QStringList f = QString::fromUtf8(row).split(QLatin1Char('|'));
+                q.prepare(QStringLiteral("INSERT INTO GfNameCom (姓名, 评分) VALUES (?, ?)"));
+                q.addBindValue(f[0]);
+                q.addBindValue(f[1]);
+                QVERIFY(q.exec());
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+        HighScoreStore store;
+        QCOMPARE(store.open(path), HighScoreStore::OpenResult::Opened);
+        QStringList got;
+        for (const NameCandidate &c : store.rows())
+            got << c.name + c.score;
+        QCOMPARE(got, (QStringList{"张一1", "张二2", "张三4"}));
+        NameCandidate again;
+        again.name = QStringLiteral("张三");
+        again.score = QStringLiteral("9");
+        QVERIFY(store.commitCharacter(QStringLiteral("三"), {again, again}));
+        QCOMPARE(store.rows().size(), 3);
+
+        // One writer at a time: a second store on the same file waits, and gives up when told to.
+        HighScoreStore second;
+        int asked = 0;
+        QCOMPARE(second.open(path, [&asked] { return ++asked < 3; }), HighScoreStore::OpenResult::Busy);
+        QCOMPARE(asked, 3);
+        store.close();
+        QCOMPARE(second.open(path, [] { return false; }), HighScoreStore::OpenResult::Opened);
     }
 
     void damagedStoreIsKeptAside()

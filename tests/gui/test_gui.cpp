@@ -201,6 +201,50 @@ class TestGui : public QObject {
     std::unique_ptr<GuiFixture> navFixture_;
 
 private slots:
+    // Trouble with the data folder or the settings file is told once, on the window, at start: a
+    // data folder that cannot be made (a file in its way) names the folder and where data goes now;
+    // a folder in place of the settings file says that changes will be lost.
+    void dataFolderTroubleIsTold()
+    {
+        GuiFixture f;
+        QFile blocker(f.home.filePath(QStringLiteral("blocked")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString unwritable = f.home.filePath(QStringLiteral("blocked/data"));
+        qputenv("NORVEX_HOME", unwritable.toUtf8());
+        qputenv("XDG_CONFIG_HOME", f.home.filePath(QStringLiteral("config")).toUtf8());
+        resetPathsForTesting();
+        MainWindow *w = f.start();
+        QTRY_VERIFY(!f.messages.isEmpty());
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages.first().title, QStringLiteral("数据文件夹无法写入"));
+        QVERIFY2(f.messages.first().text.contains(unwritable) &&
+                     f.messages.first().text.contains(f.home.filePath(QStringLiteral("tmp/3d-"))),
+                 qPrintable(f.messages.first().text));
+        keepScreenshot(w, QStringLiteral("data-folder-notice"));
+        f.close();
+        qunsetenv("XDG_CONFIG_HOME");
+
+        const QString data = f.home.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/Norvexsoft.p")));
+        qputenv("NORVEX_HOME", data.toUtf8());
+        resetPathsForTesting();
+        resetSettingsProblemsForTesting();
+        f.messages.clear();
+        f.start();
+        f.control<QComboBox>(QStringLiteral("男女组合框"))->setCurrentIndex(1);
+        f.control<QComboBox>(QStringLiteral("组合框_时"))->setCurrentIndex(5);
+        QTRY_VERIFY(!f.messages.isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages.first().text.contains(QStringLiteral("设置无法保存")) &&
+                     f.messages.first().text.contains(data + QStringLiteral("/Norvexsoft.p")),
+                 qPrintable(f.messages.first().text));
+        f.close();
+        qputenv("NORVEX_HOME", f.home.path().toUtf8());
+        resetPathsForTesting();
+    }
+
     // The message boxes the program shows have Chinese standard buttons: the sound switch's box,
     // shown for real, and a confirmation's two buttons.
     void standardButtonsSpeakChinese()

@@ -12,13 +12,95 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 using namespace jm;
+
+// Clients of the service on threads of their own, with plain blocking sockets, so that they press
+// on it while its event loop runs on the test's thread.
+namespace greedy {
+
+int connectFrom(const char *from, quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(port);
+    ::inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    const timeval wait{3, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr *>(&server), sizeof server) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Pipelines requests without end: never reads (slow = false) or reads a few bytes now and then
+// (slow = true); reconnects whenever the service lets go.
+void attack(quint16 port, const char *from, bool slow, const std::atomic<bool> &stop)
+{
+    QByteArray burst;
+    for (int i = 0; i < 200; ++i)
+        burst += "GET /page HTTP/1.1\r\nHost: x\r\n\r\n";
+    while (!stop) {
+        const int fd = connectFrom(from, port);
+        if (fd < 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        const timeval brief{0, 100000};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &brief, sizeof brief);
+        while (!stop) {
+            const ssize_t sent = ::send(fd, burst.constData(), size_t(burst.size()), MSG_NOSIGNAL);
+            if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                break; // let go of: connect again
+            if (slow) {
+                char few[16];
+                if (::recv(fd, few, sizeof few, MSG_DONTWAIT) == 0)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::close(fd);
+    }
+}
+
+// One page as a normal client asks for it: status and milliseconds until the whole answer came.
+std::pair<int, qint64> fetch(quint16 port)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int fd = connectFrom("127.0.0.1", port);
+    if (fd < 0)
+        return {-1, clock.elapsed()};
+    const QByteArray request = "GET /page HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    QByteArray reply;
+    char buffer[16384];
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        reply.append(buffer, n);
+    ::close(fd);
+    const int status = reply.startsWith("HTTP/1.1 ") ? reply.mid(9, 3).toInt() : 0;
+    return {status, clock.elapsed()};
+}
+
+} // namespace greedy
 
 class TestService : public QObject {
     Q_OBJECT
@@ -399,6 +481,72 @@ private slots:
         QTest::qWait(1000); // time to build every answer, were the service to do so
         QVERIFY2(built <= 8, qPrintable(QString::number(built)));
         ::close(fd);
+    }
+
+    // Greedy clients on a service with a small cap: sixteen that pipeline requests and never read
+    // their answers (or read a trickle), reconnecting whenever they are let go, from the same
+    // address as the normal client or from another. A normal client asking for one page time after
+    // time gets every page, each within a second.
+    void fairUnderGreedyClients_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("slow");
+        QTest::newRow("pipelining, same address") << "127.0.0.1" << false;
+        QTest::newRow("pipelining, another address") << "127.0.0.2" << false;
+        QTest::newRow("slow readers") << "127.0.0.1" << true;
+    }
+    void fairUnderGreedyClients()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, slow);
+        ContentService service;
+        // A page of some weight, made anew for every request.
+        service.addRoute(QStringLiteral("/page"), [](const ServiceRequest &) {
+            QString page;
+            for (int i = 0; i < 150; ++i)
+                page += QStringLiteral("<p>第%1段：宝宝的名字</p>").arg(i);
+            return ServiceReply::html(page);
+        });
+        HttpLimits limits;
+        limits.maxConnections = 8;
+        limits.slowReaderMs = 1000;
+        const quint16 port = service.start(QHostAddress::LocalHost, 0, limits);
+        QVERIFY(port != 0);
+
+        std::atomic<bool> stop{false};
+        const QByteArray address = from.toLatin1();
+        std::vector<std::thread> attackers;
+        for (int i = 0; i < 16; ++i)
+            attackers.emplace_back(greedy::attack, port, address.constData(), slow, std::cref(stop));
+        QList<std::pair<int, qint64>> fetched;
+        std::atomic<bool> probed{false};
+        std::thread probe([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the attack under way
+            for (int i = 0; i < 8; ++i) {
+                fetched.append(greedy::fetch(port));
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            }
+            probed = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        while (!probed && clock.elapsed() < 60000)
+            QTest::qWait(20);
+        stop = true;
+        probe.join();
+        // Their sends and connects give up within a few seconds, event loop or not.
+        for (std::thread &t : attackers)
+            t.join();
+        QCOMPARE(fetched.size(), 8);
+        qint64 slowest = 0;
+        for (const auto &[status, ms] : fetched) {
+            QCOMPARE(status, 200);
+            slowest = qMax(slowest, ms);
+        }
+        QVERIFY2(slowest < 1000, qPrintable(QStringLiteral("slowest page: %1 ms").arg(slowest)));
+        const auto *front = static_cast<HttpFront *>(service.servers().first());
+        // The greedy clients were let go, not the normal one.
+        QVERIFY(front->evicted() + front->droppedSlowReaders() > 0);
     }
 
     void dictionaryPages_data()

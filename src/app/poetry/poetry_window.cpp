@@ -18,6 +18,7 @@
 #include "poetry/poetry_names.h"
 #include "service/service_bases.h"
 
+#include "core/file_io.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -30,7 +31,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -71,19 +71,16 @@ QLabel *busyBox(const QString &name, const QString &text)
 
 bool writeGbk(const QString &path, const QString &text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(toGbk(text));
-    return f.commit();
+    return writeFileAtomically(path, toGbk(text));
 }
 
 // The help page of the window: the seven steps in order.
 QString helpPage()
 {
     QString steps;
-    for (const char16_t *s : {u"① 选择一位诗人", u"② 选择一首诗词", u"③ 查看诗词具体内容", u"④ 使用此诗词",
-                              u"⑤ 勾选允许用于取名的字", u"⑥ 生成名字", u"⑦ 加入收藏列表"})
+    for (const char16_t *s :
+         {u"① 选择一位诗人", u"② 选择一首诗词", u"③ 查看诗词具体内容", u"④ 使用此诗词",
+          u"⑤ 勾选允许用于取名的字", u"⑥ 生成名字", u"⑦ 加入收藏列表"})
         steps += QString::fromUtf16(s) + QStringLiteral("<br>");
     return QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                           "charset=gb2312\"><title>使用帮助</title></head>"
@@ -186,10 +183,12 @@ void PoetryWindow::buildChooseTab(QWidget *tab)
     poetSearch_->setStyleSheet(QStringLiteral("color:#c0c0c0;"));
     poetSearch_->installEventFilter(this);
     searchButton_ = named(new QPushButton(QStringLiteral("查询")), QStringLiteral("按钮13"));
-    poets_ = new ResultListModel({{QStringLiteral("编号"), 50}, {QStringLiteral("诗人"), 110}}, this);
+    poets_ =
+        new ResultListModel({{QStringLiteral("编号"), 50}, {QStringLiteral("诗人"), 110}}, this);
     poetView_ = named(new ResultListView, QStringLiteral("超级列表框xp1"));
     poetView_->setResultModel(poets_);
-    poems_ = new ResultListModel({{QStringLiteral("编号"), 50}, {QStringLiteral("诗词标题"), 260},
+    poems_ = new ResultListModel({{QStringLiteral("编号"), 50},
+                                  {QStringLiteral("诗词标题"), 260},
                                   {QStringLiteral("id"), 0}},
                                  this);
     poemView_ = named(new ResultListView, QStringLiteral("超级列表框xp2"));
@@ -254,9 +253,11 @@ void PoetryWindow::buildNamingTab(QWidget *tab)
     none->move(66, 45);
     templateFrame_ = named(new QFrame(gridArea_), QStringLiteral("外形框被复制"));
     templateFrame_->setGeometry(16, 80, 46, 25);
-    templateFrame_->setStyleSheet(QStringLiteral("background:%1;border-radius:3px;").arg(kHighlight.name()));
+    templateFrame_->setStyleSheet(
+        QStringLiteral("background:%1;border-radius:3px;").arg(kHighlight.name()));
     templateFrame_->hide();
-    templateBox_ = named(new QCheckBox(QStringLiteral("例"), gridArea_), QStringLiteral("选择框被复制"));
+    templateBox_ =
+        named(new QCheckBox(QStringLiteral("例"), gridArea_), QStringLiteral("选择框被复制"));
     templateBox_->setGeometry(21, 85, 39, 16);
     templateBox_->hide();
     hint_ = named(new ClickLabel(QStringLiteral("提示:请先在上一步选择一首诗词 ！"), gridArea_,
@@ -268,18 +269,21 @@ void PoetryWindow::buildNamingTab(QWidget *tab)
     scroll->setWidgetResizable(false);
     scroll->setMinimumWidth(gridArea_->minimumWidth() + 20);
 
-    generateButton_ = named(new QPushButton(QStringLiteral("⑥ 生成名字 = >")), QStringLiteral("按钮1"));
+    generateButton_ =
+        named(new QPushButton(QStringLiteral("⑥ 生成名字 = >")), QStringLiteral("按钮1"));
     generateButton_->setProperty("accent", true);
     generateButton_->setEnabled(false);
     results_ = new ResultListModel(PoetryResultColumns(), this);
     results_->setRowDecoration(skin::introPicture(QSize(14, 14)));
     resultView_ = named(new ResultListView, QStringLiteral("超级列表框1"));
     resultView_->setResultModel(results_);
-    favouriteButton_ = named(new QPushButton(QStringLiteral("⑦ 加入收藏列表")), QStringLiteral("按钮3"));
+    favouriteButton_ =
+        named(new QPushButton(QStringLiteral("⑦ 加入收藏列表")), QStringLiteral("按钮3"));
     favouriteButton_->setEnabled(false);
     webButton_ = named(new QPushButton(kWebCaption), QStringLiteral("按钮4"));
     webButton_->setEnabled(false);
-    exportButton_ = named(new QPushButton(QStringLiteral("导出以上所有名字")), QStringLiteral("按钮9"));
+    exportButton_ =
+        named(new QPushButton(QStringLiteral("导出以上所有名字")), QStringLiteral("按钮9"));
     exportButton_->setEnabled(false);
     busyNaming_ = busyBox(QStringLiteral("外形框2"), QStringLiteral("正在生成,请稍等...."));
 
@@ -341,7 +345,8 @@ void PoetryWindow::buildFavouritesTab(QWidget *tab)
     favDelete_ = named(new QPushButton(QStringLiteral("删除选中")), QStringLiteral("按钮7"));
     auto *filter = named(new QPushButton(QStringLiteral("筛选")), QStringLiteral("按钮10"));
     connect(filter, &QPushButton::clicked, this, &PoetryWindow::openFavouritesFilter);
-    favReview_ = named(new QPushButton(QStringLiteral("查看选中名字的综合评述")), QStringLiteral("按钮2"));
+    favReview_ =
+        named(new QPushButton(QStringLiteral("查看选中名字的综合评述")), QStringLiteral("按钮2"));
 
     auto *v = new QVBoxLayout(tab);
     auto *note = new QLabel(QStringLiteral("注:诗词取名使用单独的收藏列表"));
@@ -359,7 +364,8 @@ void PoetryWindow::buildFavouritesTab(QWidget *tab)
     connect(favExport_, &QPushButton::clicked, this, [this] { exportFavourites(); });
     connect(favClear_, &QPushButton::clicked, this, &PoetryWindow::clearFavourites);
     connect(favDelete_, &QPushButton::clicked, this, &PoetryWindow::deleteFavourite);
-    connect(favouriteView_, &ResultListView::rowActivated, this, &PoetryWindow::showFavouriteSource);
+    connect(favouriteView_, &ResultListView::rowActivated, this,
+            &PoetryWindow::showFavouriteSource);
     connect(favouriteView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PoetryWindow::favouriteSelected);
     // The review: the name's full report, as a double click on a result gives it.
@@ -367,23 +373,26 @@ void PoetryWindow::buildFavouritesTab(QWidget *tab)
         const QModelIndexList rows = favouriteView_->selectionModel()->selectedRows();
         if (rows.isEmpty() || !owner_)
             return;
-        openReportForName(owner_, this, favourites_->cell(rows.first().row(), 1), surname_, 0, 0, 0);
+        openReportForName(owner_, this, favourites_->cell(rows.first().row(), 1), surname_, 0, 0,
+                          0);
     });
 }
 
 void PoetryWindow::buildHelpTab(QWidget *tab)
 {
     auto *text = named(new QTextBrowser, QStringLiteral("帮助文本"));
-    text->setHtml(QStringLiteral(
-        "<p><b>诗词取名分七步：</b></p>"
-        "<p>① 在“选取诗词”页左边选一位诗人，也可以输入名字中的字来查询；<br>"
-        "② 在中间的列表里选一首诗词；<br>"
-        "③ 右边显示这首诗词的全文，读一读它的意境是否合意；<br>"
-        "④ 点“使用此诗词”，诗句会逐字排到“诗词取名”页；<br>"
-        "⑤ 勾选可以用来取名的字，常用于人名的字已经预先勾上；<br>"
-        "⑥ 点“生成名字”，勾选的字两两组合，逐一评分，按分数从高到低排列；<br>"
-        "⑦ 选中满意的名字，点“加入收藏列表”，以后可在“⊿收藏列表”里比较，双击查看它在原诗中的位置。</p>"
-        "<p>诗词取名的收藏列表单独保存，与其他起名方式的结果互不影响。</p>"));
+    text->setHtml(
+        QStringLiteral("<p><b>诗词取名分七步：</b></p>"
+                       "<p>① 在“选取诗词”页左边选一位诗人，也可以输入名字中的字来查询；<br>"
+                       "② 在中间的列表里选一首诗词；<br>"
+                       "③ 右边显示这首诗词的全文，读一读它的意境是否合意；<br>"
+                       "④ 点“使用此诗词”，诗句会逐字排到“诗词取名”页；<br>"
+                       "⑤ 勾选可以用来取名的字，常用于人名的字已经预先勾上；<br>"
+                       "⑥ 点“生成名字”，勾选的字两两组合，逐一评分，按分数从高到低排列；<br>"
+                       "⑦ "
+                       "选中满意的名字，点“加入收藏列表”，以后可在“⊿收藏列表”里比较，双击查看它在原"
+                       "诗中的位置。</p>"
+                       "<p>诗词取名的收藏列表单独保存，与其他起名方式的结果互不影响。</p>"));
     auto *link = named(new ClickLabel(QStringLiteral("【诗词模式】详细取名教程>> "), nullptr,
                                       ClickLabel::Look::Link),
                        QStringLiteral("诗词模式教程链接"));
@@ -460,7 +469,8 @@ void PoetryWindow::fillPoems(const QStringList &lines)
 {
     QList<QStringList> rows;
     int n = 0;
-    static const QRegularExpression br(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression br(QStringLiteral("<br>"),
+                                       QRegularExpression::CaseInsensitiveOption);
     for (QString piece : lines) {
         piece.remove(br);
         if (piece.trimmed().isEmpty())
@@ -483,7 +493,8 @@ void PoetryWindow::choosePoet(int row)
     poems_->clear();
     poemView_->setEnabled(false);
     setStatus(QStringLiteral("正在查询[") + poet + QStringLiteral("]相关作品..."));
-    HttpCall *call = startHttpGet(DataServiceBase() + QStringLiteral("/stitlelist2.asp?sname=") + poet, this);
+    HttpCall *call =
+        startHttpGet(DataServiceBase() + QStringLiteral("/stitlelist2.asp?sname=") + poet, this);
     listCall_ = call;
     connect(call, &HttpCall::finished, this, [this, call, poet](const QByteArray &body) {
         if (listCall_ != call)
@@ -495,8 +506,9 @@ void PoetryWindow::choosePoet(int row)
         setWindowTitle(kTitle);
         setBusy(busyChoose_, false);
         if (body.isEmpty())
-            setWindowTitle(QStringLiteral("查询失败,请检查您的网络! (由于诗词数量达到10万多首,大小要2G以上,"
-                                          "无法直接做进软件,所以需要网络支持)"));
+            setWindowTitle(
+                QStringLiteral("查询失败,请检查您的网络! (由于诗词数量达到10万多首,大小要2G以上,"
+                               "无法直接做进软件,所以需要网络支持)"));
         emit poemListLoaded();
     });
 }
@@ -543,7 +555,8 @@ void PoetryWindow::choosePoem(int row)
 void PoetryWindow::usePoem()
 {
     if (poemPage_.isEmpty()) {
-        showMessage(this, QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("请先选择一首诗词"));
+        showMessage(this, QMessageBox::Information, QStringLiteral("提示"),
+                    QStringLiteral("请先选择一首诗词"));
         return;
     }
     hint_->hide();
@@ -574,7 +587,8 @@ void PoetryWindow::buildCharGrid(const QString &body)
             const QString ch = rows[m][w];
             auto *f = new QFrame(gridArea_);
             f->setObjectName(QStringLiteral("外形框_%1_%2").arg(m + 1).arg(w + 1));
-            f->setGeometry(frame.left() + 45 * w - 4, frame.top() + 30 * m - 5, frame.width(), frame.height());
+            f->setGeometry(frame.left() + 45 * w - 4, frame.top() + 30 * m - 5, frame.width(),
+                           frame.height());
             f->setStyleSheet(templateFrame_->styleSheet());
             f->hide();
             auto *b = new QCheckBox(ch, gridArea_);
@@ -589,7 +603,10 @@ void PoetryWindow::buildCharGrid(const QString &body)
     }
 }
 
-bool PoetryWindow::isGenerating() const { return worker_ && worker_->isRunning(); }
+bool PoetryWindow::isGenerating() const
+{
+    return worker_ && worker_->isRunning();
+}
 
 void PoetryWindow::generate()
 {
@@ -616,9 +633,8 @@ void PoetryWindow::generate()
     worker_.reset();
     worker_ = std::make_unique<PoetryNameWorker>(surname_, chars);
     PoetryNameWorker *w = worker_.get();
-    connect(w, &BatchWorker::rowsReady, this, [this](const QList<QStringList> &rows) {
-        results_->appendRows(rows);
-    });
+    connect(w, &BatchWorker::rowsReady, this,
+            [this](const QList<QStringList> &rows) { results_->appendRows(rows); });
     connect(w, &PoetryNameWorker::counted, this, [this](int counter, int total) {
         setWindowTitle(QStringLiteral("%1/%2").arg(counter).arg(total));
     });
@@ -653,7 +669,8 @@ void PoetryWindow::resultSelected()
     // The highlight is the box's own background (a style sheet would change how the box is drawn).
     const auto light = [](QCheckBox *b, bool on) {
         QPalette pal = b->palette();
-        pal.setColor(QPalette::Window, on ? kHighlight : b->parentWidget()->palette().color(QPalette::Window));
+        pal.setColor(QPalette::Window,
+                     on ? kHighlight : b->parentWidget()->palette().color(QPalette::Window));
         b->setPalette(pal);
         b->setAutoFillBackground(on);
     };
@@ -731,7 +748,8 @@ void PoetryWindow::startFilter(const ListFilterCriteria &criteria)
     QList<QStringList> kept;
     for (const QStringList &row : favourites_->rows()) {
         const QString name = row.value(1);
-        const QStringList scored = MakeNameCandidate(name.left(surnameLength), name.mid(surnameLength)).cells();
+        const QStringList scored =
+            MakeNameCandidate(name.left(surnameLength), name.mid(surnameLength)).cells();
         if (PassesListFilter(scored, surnameLength, criteria, {}))
             kept.append(row);
     }
@@ -776,9 +794,15 @@ void PoetryWindow::addFavourite()
     r.fullText = runText_;
     switch (store_->add(r)) {
     case FavouritesStore::AddResult::Added: {
-        const QString text = QStringLiteral("成功加入自选列表 [") + name + QStringLiteral("]");
-        setWindowTitle(text);
-        showMessage(this, QMessageBox::Information, QStringLiteral("提示"), text);
+        // Kept in the temporary folder only: said so, never as a plain success.
+        const QString note = FallbackSaveNote();
+        const QString text = note.isEmpty()
+                                 ? QStringLiteral("成功加入自选列表 [") + name + QStringLiteral("]")
+                                 : QStringLiteral("已加入自选列表 [%1]，但%2。").arg(name, note);
+        setWindowTitle(note.isEmpty() ? text
+                                      : QStringLiteral("已暂存 [") + name + QStringLiteral("]"));
+        showMessage(this, note.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
+                    QStringLiteral("提示"), text);
         loadFavourites();
         break;
     }
@@ -789,8 +813,10 @@ void PoetryWindow::addFavourite()
         break;
     case FavouritesStore::AddResult::Failed:
         showMessage(this, QMessageBox::Warning, QStringLiteral("提示"),
-                    QStringLiteral("收藏列表文件无法写入，[") + name +
-                        QStringLiteral("] 没有加入。请关闭占用它的程序后再试。"));
+                    QStringLiteral("收藏列表文件无法写入（%1），[%2] 没有加入。")
+                        .arg(store_->lastError().isEmpty() ? QStringLiteral("文件正被占用")
+                                                           : store_->lastError(),
+                             name));
         break;
     }
     favouriteButton_->setEnabled(true);
@@ -805,7 +831,8 @@ void PoetryWindow::deleteFavourite()
     const QString name = favourites_->cell(row, 1);
     if (name.isEmpty())
         return;
-    if (!askYesNo(this, QStringLiteral("询问"), QStringLiteral("是否删除 ") + name + QStringLiteral("?")))
+    if (!askYesNo(this, QStringLiteral("询问"),
+                  QStringLiteral("是否删除 ") + name + QStringLiteral("?")))
         return;
     if (owner_) {
         const BabyInfo baby = owner_->babyInfo();
@@ -813,7 +840,8 @@ void PoetryWindow::deleteFavourite()
     }
     if (!store_->remove(favourites_->cell(row, 6).toLongLong()))
         showMessage(this, QMessageBox::Warning, QStringLiteral("提示"),
-                    QStringLiteral("收藏列表文件无法写入，[") + name + QStringLiteral("] 没有删除。"));
+                    QStringLiteral("收藏列表文件无法写入，[") + name +
+                        QStringLiteral("] 没有删除。"));
     loadFavourites();
 }
 
@@ -829,7 +857,8 @@ void PoetryWindow::clearFavourites()
 
 QString PoetryWindow::exportFavourites()
 {
-    const bool details = askYesNo(this, QStringLiteral("询问"), QStringLiteral("是否同时导出名字和相关信息?"));
+    const bool details =
+        askYesNo(this, QStringLiteral("询问"), QStringLiteral("是否同时导出名字和相关信息?"));
     favExport_->setEnabled(false);
     const QString path = DataDir() + QStringLiteral("temp.txt");
     if (WriteExportFile(path, FavouritesExportText(favourites_->rows(), details)))
@@ -853,10 +882,19 @@ void PoetryWindow::showFavouriteSource(int row)
 
 // ---------------------------------------------------------------------------------------------
 
-QString PoetryWindow::statusText() const { return statusLabel_->text(); }
-QString PoetryWindow::shownPage() const { return shownPath_; }
+QString PoetryWindow::statusText() const
+{
+    return statusLabel_->text();
+}
+QString PoetryWindow::shownPage() const
+{
+    return shownPath_;
+}
 
-void PoetryWindow::setStatus(const QString &text) { statusLabel_->setText(text); }
+void PoetryWindow::setStatus(const QString &text)
+{
+    statusLabel_->setText(text);
+}
 
 void PoetryWindow::setBusy(QLabel *box, bool on)
 {
