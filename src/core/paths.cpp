@@ -143,23 +143,6 @@ QString workDirIn(const QString &dataDir)
     return dataDir + QString::fromUtf16(kProductTitle) + QLatin1Char('/');
 }
 
-// Files of a work folder that hold what a user saved (not locks, logs of open databases or our
-// temporary files).
-QStringList keptFiles(const QString &dir)
-{
-    QStringList out;
-    const QStringList names =
-        QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        if (name.startsWith(QLatin1Char('.')) || name.endsWith(QLatin1String(".lock")) ||
-            name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")) ||
-            name.endsWith(QLatin1String("-journal")) || name.contains(QLatin1String(".damaged-")))
-            continue;
-        out << name;
-    }
-    return out;
-}
-
 bool copyFile(const QString &from, const QString &to)
 {
     ReadResult result = ReadResult::Failed;
@@ -172,7 +155,7 @@ bool copyFile(const QString &from, const QString &to)
 void copyIntoFallback(const QString &primaryWork, const QString &fallbackWork,
                       const QString &primarySettings, const QString &fallbackSettings)
 {
-    for (const QString &name : keptFiles(primaryWork)) {
+    for (const QString &name : SavedWorkFiles(primaryWork)) {
         if (nameExists(fallbackWork + name))
             continue;
         // A database and its log go together, so that the copy holds every commit.
@@ -350,7 +333,7 @@ FallbackLeftovers PendingFallbackData()
     // Only what was kept in place of this very data folder.
     if (origin.size() < 2 || QDir::cleanPath(workDirIn(withSlash(origin.at(0)))) != primary)
         return out;
-    if (!keptFiles(workDirIn(dir)).isEmpty())
+    if (!SavedWorkFiles(workDirIn(dir)).isEmpty())
         out.workDir = workDirIn(dir);
     if (QFileInfo(origin.at(1)).isFile() && !isLink(origin.at(1)))
         out.settingsFile = origin.at(1);
@@ -374,6 +357,21 @@ void resetPathsForTesting()
     p.primary.clear();
     p.why.clear();
     p.fallbackDir.clear();
+}
+
+QStringList SavedWorkFiles(const QString &dir)
+{
+    QStringList out;
+    const QStringList names =
+        QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (name.startsWith(QLatin1Char('.')) || name.endsWith(QLatin1String(".lock")) ||
+            name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")) ||
+            name.endsWith(QLatin1String("-journal")) || name.contains(QLatin1String(".damaged-")))
+            continue;
+        out << name;
+    }
+    return out;
 }
 
 } // namespace jm

@@ -56,4 +56,8 @@ void initPaths();
 // Forgets what initPaths() fixed, so that tests can point NORVEX_HOME elsewhere.
 void resetPathsForTesting();
 
+// The files of a work folder that hold what a user saved: not locks, the logs of open databases,
+// our hidden marks or stores set aside as damaged.
+QStringList SavedWorkFiles(const QString &dir);
+
 } // namespace jm

@@ -2,6 +2,7 @@
 
 #include "core/file_io.h"
 #include "core/gbk.h"
+#include "core/paths.h"
 #include "core/settings.h"
 
 #include <QAtomicInteger>
@@ -16,22 +17,6 @@
 namespace jm {
 
 namespace {
-
-// The files of a work folder that hold what a user saved (the same choice the paths make).
-QStringList savedFiles(const QString &dir)
-{
-    QStringList out;
-    const QStringList names =
-        QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        if (name.startsWith(QLatin1Char('.')) || name.endsWith(QLatin1String(".lock")) ||
-            name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")) ||
-            name.endsWith(QLatin1String("-journal")) || name.contains(QLatin1String(".damaged-")))
-            continue;
-        out << name;
-    }
-    return out;
-}
 
 bool isDatabase(const QString &path)
 {
@@ -211,7 +196,7 @@ bool copyFile(const QString &from, const QString &to)
 
 QString DescribeFallbackData(const FallbackLeftovers &leftovers)
 {
-    const int files = leftovers.workDir.isEmpty() ? 0 : int(savedFiles(leftovers.workDir).size());
+    const int files = leftovers.workDir.isEmpty() ? 0 : int(SavedWorkFiles(leftovers.workDir).size());
     QStringList parts;
     if (files > 0)
         parts << QStringLiteral("%1 个文件（收藏、高分结果等）").arg(files);
@@ -226,7 +211,7 @@ QString BringBackFallbackData(const FallbackLeftovers &leftovers, bool *ok)
     QStringList done, left;
     int rows = 0;
     if (!leftovers.workDir.isEmpty()) {
-        for (const QString &name : savedFiles(leftovers.workDir)) {
+        for (const QString &name : SavedWorkFiles(leftovers.workDir)) {
             const QString from = leftovers.workDir + name;
             const QString to = target + name;
             QString error;
